@@ -17,7 +17,7 @@ extern std::int16_t chapter;
 extern std::int16_t verse;
 
 int GetBookNo(char* bk);            // code to table index, or 999; upper-cases bk's first three characters
-char* Getbookfile(char* input);     // typed name to code (may show the pick list); empty text when none
+const char* Getbookfile(char* input);  // typed name to code (may show the pick list); input emptied when none
 int Gettext(const char* vr);        // splits a typed reference into book, chapter and verse; returns 0
 
 // ---- the book data files -------------------------------------------------------------

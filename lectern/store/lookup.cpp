@@ -1,0 +1,152 @@
+// Typed text to a book: the name lookup with its pick list, and the split of a
+// typed reference such as "1 John 3:16" into book, chapter and verse.
+#include <cstdint>
+#include <cstring>
+
+#include "console/console.h"
+#include "screen/screen.h"
+#include "store/store.h"
+
+namespace {
+
+// An ASCII letter in upper case; every other byte as it is.
+char upcase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// True when input is a case-insensitive prefix of name (up to the whole name).
+bool isprefix(const char* input, const char* name) {
+    for (; *input != '\0'; ++input, ++name)
+        if (*name == '\0' || upcase(*input) != upcase(*name)) return false;
+    return true;
+}
+
+// White space as the formatted-input rules know it.
+bool isblank_(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool isdigit_(char c) { return c >= '0' && c <= '9'; }
+
+// Skips a run of white space, also an empty one.
+void skipws(const char*& p) {
+    while (isblank_(*p)) ++p;
+}
+
+// The %d rule: skips white space and reads an optionally signed decimal number.
+// The number is taken modulo 2^16 and stored as a 16-bit int stores it, so a
+// number of any length is defined. False (nothing stored) when no digit comes.
+bool scan_int(const char*& p, std::int16_t& out) {
+    skipws(p);
+    const char* q = p;
+    bool neg = false;
+    if (*q == '+' || *q == '-') neg = (*q++ == '-');
+    if (!isdigit_(*q)) return false;
+    std::uint32_t v = 0;
+    for (; isdigit_(*q); ++q) v = (v * 10u + static_cast<std::uint32_t>(*q - '0')) & 0xFFFFu;
+    if (neg) v = (0x10000u - v) & 0xFFFFu;
+    out = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+    p = q;
+    return true;
+}
+
+// The %20s rule: skips white space and reads at most width characters up to
+// the next white space into out (which holds width + 1). False when the text ends first.
+bool scan_word(const char*& p, char* out, int width) {
+    skipws(p);
+    if (*p == '\0') return false;
+    int n = 0;
+    while (n < width && *p != '\0' && !isblank_(*p)) out[n++] = *p++;
+    out[n] = '\0';
+    return true;
+}
+
+// A literal character of the pattern must match the next character itself.
+bool scan_char(const char*& p, char c) {
+    if (*p != c) return false;
+    ++p;
+    return true;
+}
+
+// Writes a 16-bit int in decimal into out (room for 7) and returns its length.
+int put_int(char* out, std::int16_t v) {
+    char digits[8];
+    int n = 0;
+    long w = v;
+    bool neg = w < 0;
+    if (neg) w = -w;
+    do {
+        digits[n++] = static_cast<char>('0' + w % 10);
+        w /= 10;
+    } while (w != 0);
+    int len = 0;
+    if (neg) out[len++] = '-';
+    while (n > 0) out[len++] = digits[--n];
+    out[len] = '\0';
+    return len;
+}
+
+}  // namespace
+
+// Finds the book whose full name starts with input (any case). One match gives
+// its code; 2 to 10 show a pick list of them; none, or more than 10 (with the
+// message "Cannot identify book"), give input emptied.
+const char* Getbookfile(char* input) {
+    int namemat = 0;      // books that fit
+    int inamat[10];       // the table indices of the first 10
+    char namat[10][20];   // and their full names
+    for (int c = 0; c < NBOOKS; ++c) {
+        if (!isprefix(input, booknames[c])) continue;
+        if (namemat < 10) {
+            inamat[namemat] = c;
+            std::strncpy(namat[namemat], booknames[c], sizeof namat[0] - 1);
+            namat[namemat][sizeof namat[0] - 1] = '\0';
+        }
+        ++namemat;
+    }
+    if (namemat == 0) {
+        input[0] = '\0';
+        return input;
+    }
+    if (namemat == 1) return booklist[inamat[0]];
+    if (namemat > 10) {
+        error("Cannot identify book");
+        input[0] = '\0';
+        return input;
+    }
+    textbackground(4);
+    textcolor(15);
+    gotoxy(1, 1);
+    cputs("                                                                               ");
+    gotoxy(22, 1);
+    cputs("Choose the correct book from the list");
+    const char* ptrnam[11];
+    for (int i = 0; i < namemat; ++i) ptrnam[i] = namat[i];
+    ptrnam[namemat] = nullptr;
+    int sel = menu(3, 6, 15, 15, 3, 15, ptrnam, 0, 0, 1);
+    if (sel < 0 || sel >= namemat) {  // the pick list has no way out but Enter
+        input[0] = '\0';
+        return input;
+    }
+    return booklist[inamat[sel]];
+}
+
+// Splits a typed reference into book, chapter and verse by the patterns
+// "%d%20s %d:%d" (when it starts with a digit) and "%20s %d:%d"; whatever
+// cannot be read keeps its value. Always 0.
+int Gettext(const char* vr) {
+    const char* p = vr;
+    if (isdigit_(vr[0])) {
+        std::int16_t sec = 0;
+        char bk[21] = "";  // a number with no word behind it gives the number and a blank
+        scan_int(p, sec);  // cannot fail: the text starts with a digit
+        bool more = scan_word(p, bk, 20);
+        int n = put_int(book, sec);
+        book[n++] = ' ';
+        std::strcpy(book + n, bk);
+        if (!more) return 0;
+    } else {
+        if (!scan_word(p, book, 20)) return 0;
+    }
+    skipws(p);
+    if (!scan_int(p, chapter)) return 0;
+    if (!scan_char(p, ':')) return 0;
+    scan_int(p, verse);
+    return 0;
+}
