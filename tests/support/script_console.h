@@ -22,7 +22,7 @@ struct ProgramExit {
 class ScriptConsole : public ConsoleBackend {
 public:
     // Attaches itself as the console, a fresh cols x rows display in BIOS mode `mode`.
-    explicit ScriptConsole(int cols = 80, int rows = 25, int mode = 3);
+    explicit ScriptConsole(int cols = 80, int rows = 25, int bios_mode = 3);
     ~ScriptConsole() override;
 
     // Appends BIOS key codes to the script.

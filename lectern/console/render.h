@@ -1,0 +1,27 @@
+// The screen to terminal bytes. Pure: what the terminal shows now goes in with
+// the screen, the escape sequences that bring it up to date come out.
+#pragma once
+
+#include <string>
+
+#include "backend.h"
+
+// What the terminal is showing, as far as the renderer knows.
+struct Shown {
+    bool valid = false;  // false: nothing is known, repaint everything
+    Cell cells[SCREEN_ROWS][SCREEN_COLS];
+    int term_cols = 0, term_rows = 0;
+    unsigned dac_serial = 0;
+    unsigned beeps = 0;
+    int cur_x = 0, cur_y = 0;  // where the terminal's cursor is, 0 when unknown
+    bool cursor_on = true;
+    int sgr_attr = -1;         // the attribute whose colours were sent last, -1 none
+};
+
+// Appends to out the bytes that make a term_cols x term_rows terminal show
+// the screen: only the cells that changed, the whole screen when shown is not
+// valid, the terminal size changed or a colour register was written.
+void render_frame(const Screen& s, Shown& shown, int term_cols, int term_rows, std::string& out);
+
+// The 24-bit colour of text colour c (0-15) as the registers now stand.
+void colour_rgb(const Screen& s, int c, int rgb[3]);

@@ -1,0 +1,248 @@
+// The console on a real terminal: raw mode, the alternate screen, keys from
+// standard input, frames to standard output, and the terminal given back on
+// every way out. This is the only file that touches termios, poll, signals
+// and write.
+#include "terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "backend.h"
+#include "keys.h"
+#include "render.h"
+
+namespace {
+
+// Entering: alternate screen, autowrap off (a glyph in the last column must
+// not scroll), cursor hidden until the first frame places it.
+constexpr char ENTER_SEQ[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+// Leaving: colours reset, autowrap and cursor back, main screen back.
+constexpr char LEAVE_SEQ[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+constexpr long FRAME_NS = 33'000'000;  // at most about 30 frames a second during long work
+
+termios saved_tio;
+volatile sig_atomic_t raw_active = 0;  // 1 while the terminal is ours to give back
+int wake_pipe[2] = {-1, -1};           // signal handlers write a byte here to wake the key wait
+
+// Writes all of len bytes to fd, looping over short writes and interruptions.
+// Safe in a signal handler.
+void write_all(int fd, const char* p, size_t len) {
+    while (len > 0) {
+        ssize_t n = write(fd, p, len);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd pf{fd, POLLOUT, 0};
+                poll(&pf, 1, 100);
+                continue;
+            }
+            return;
+        }
+        p += n;
+        len -= static_cast<size_t>(n);
+    }
+}
+
+// Puts the terminal into raw mode and onto the alternate screen. Signal-safe.
+void enter_raw() {
+    termios raw = saved_tio;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);  // no CR translation, no flow control
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // bytes go out as written
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);  // no echo, byte by byte; ISIG stays so Ctrl-C ends the program
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    write_all(STDOUT_FILENO, ENTER_SEQ, sizeof ENTER_SEQ - 1);
+    raw_active = 1;
+}
+
+// Gives the terminal back: colours, cursor, main screen, termios; input still
+// pending is dropped so that stray bytes never reach the shell. Safe to call
+// twice and from a signal handler.
+void restore() {
+    if (!raw_active) return;
+    raw_active = 0;
+    write_all(STDOUT_FILENO, LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_tio);
+}
+
+void wake() {
+    if (wake_pipe[1] >= 0) {
+        int saved = errno;
+        char b = 1;
+        (void)!write(wake_pipe[1], &b, 1);
+        errno = saved;
+    }
+}
+
+// Ending signals: give the terminal back, then die of the same signal.
+void on_fatal(int sig) {
+    restore();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+// Ctrl-Z: give the terminal back and stop; on resume take it again and repaint.
+void on_stop(int) {
+    int saved = errno;
+    restore();
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    // Execution continues here after SIGCONT.
+    signal(SIGTSTP, on_stop);
+    enter_raw();
+    wake();
+    errno = saved;
+}
+
+void on_winch(int) { wake(); }
+
+long now_ns() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1'000'000'000L + ts.tv_nsec;
+}
+
+// The terminal's size; 80x25 when it will not say.
+void term_size(int& cols, int& rows) {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        cols = ws.ws_col;
+        rows = ws.ws_row;
+    } else {
+        cols = SCREEN_COLS;
+        rows = SCREEN_ROWS;
+    }
+}
+
+class TerminalBackend : public ConsoleBackend {
+public:
+    void poll_keys(bool wait) override;
+    void present(bool force) override;
+    [[noreturn]] void terminate(int status) override;
+    void start();
+
+private:
+    void on_wake();
+    KeyDecoder decoder_;
+    Shown shown_;
+    std::string out_;
+    int cols_ = SCREEN_COLS, rows_ = SCREEN_ROWS;
+    long last_frame_ns_ = 0;
+    long last_byte_ns_ = 0;
+};
+
+TerminalBackend terminal;
+
+void TerminalBackend::start() {
+    term_size(cols_, rows_);
+    con_attach(this, cols_, rows_, 3);
+}
+
+// A signal asked for attention: the size may have changed, or the program
+// came back from a stop. Either way the whole screen is sent again.
+void TerminalBackend::on_wake() {
+    char drain[64];
+    while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+    }
+    term_size(cols_, rows_);
+    shown_.valid = false;
+    present(true);
+}
+
+void TerminalBackend::poll_keys(bool wait) {
+    int keys[16];
+    for (;;) {
+        bool pending = decoder_.pending();
+        int timeout_ms = 0;
+        if (wait) timeout_ms = pending ? kEscTimeoutMs : -1;
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+        int n = poll(fds, 2, timeout_ms);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            terminate(1);
+        }
+        if (fds[1].revents & POLLIN) on_wake();
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            unsigned char buf[256];
+            ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (got <= 0) terminate(1);  // the terminal has gone away
+            for (ssize_t i = 0; i < got; ++i) {
+                int k = decoder_.add(buf[i], keys);
+                for (int j = 0; j < k; ++j) key_push(keys[j]);
+            }
+            last_byte_ns_ = now_ns();
+        } else if (pending && (wait ? n == 0 : now_ns() - last_byte_ns_ >= kEscTimeoutMs * 1'000'000L)) {
+            int k = decoder_.timeout(keys);
+            for (int j = 0; j < k; ++j) key_push(keys[j]);
+        }
+        if (!wait || key_count() > 0) return;
+    }
+}
+
+void TerminalBackend::present(bool force) {
+    long now = now_ns();
+    if (!force && now - last_frame_ns_ < FRAME_NS) return;
+    last_frame_ns_ = now;
+    out_.clear();
+    render_frame(con_screen, shown_, cols_, rows_, out_);
+    if (!out_.empty()) write_all(STDOUT_FILENO, out_.data(), out_.size());
+}
+
+void TerminalBackend::terminate(int status) {
+    restore();
+    std::exit(status);
+}
+
+}  // namespace
+
+void con_start() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("lectern: standard input and standard output must be a terminal\n", stderr);
+        std::exit(2);
+    }
+    if (tcgetattr(STDIN_FILENO, &saved_tio) != 0) {
+        std::fprintf(stderr, "lectern: cannot read the terminal's settings: %s\n", std::strerror(errno));
+        std::exit(2);
+    }
+    if (pipe(wake_pipe) == 0) {
+        for (int fd : wake_pipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = on_fatal;
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        sigaction(sig, &sa, nullptr);
+    sa.sa_flags = SA_RESTART;
+    sa.sa_handler = on_winch;
+    sigaction(SIGWINCH, &sa, nullptr);
+    sa.sa_handler = on_stop;
+    sigaction(SIGTSTP, &sa, nullptr);
+    std::atexit(restore);
+
+    enter_raw();
+    terminal.start();
+}

@@ -1,0 +1,4 @@
+// Copy to File.
+#pragma once
+
+void SaveData();

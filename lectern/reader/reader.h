@@ -1,0 +1,5 @@
+// The reader: Go To Text, Read a Book and the paged reader.
+#pragma once
+
+void SearchText();
+void ReadBook();

@@ -1,0 +1,67 @@
+// The scripted console back end.
+#include "script_console.h"
+
+#include <cstdio>
+
+#include "console/keys.h"
+
+ScriptConsole::ScriptConsole(int cols, int rows, int bios_mode) { con_attach(this, cols, rows, bios_mode); }
+
+ScriptConsole::~ScriptConsole() { con_attach(nullptr, 80, 25, 3); }
+
+ScriptConsole& ScriptConsole::keys(std::initializer_list<int> codes) {
+    script_.insert(script_.end(), codes.begin(), codes.end());
+    return *this;
+}
+
+ScriptConsole& ScriptConsole::type(const char* text) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        script_.push_back(key_for_char(*p));
+    return *this;
+}
+
+int ScriptConsole::keys_left() const { return static_cast<int>(script_.size() - next_) + key_count(); }
+
+Cell ScriptConsole::cell(int col, int row) const {
+    if (col < 1 || row < 1 || col > SCREEN_COLS || row > SCREEN_ROWS)
+        throw std::out_of_range("cell (" + std::to_string(col) + "," + std::to_string(row) + ") is off the screen");
+    return con_screen.at(col, row);
+}
+
+std::string ScriptConsole::text(int row, int from, int to) const {
+    std::string s;
+    for (int c = from; c <= to; ++c) s += static_cast<char>(ch(c, row));
+    return s;
+}
+
+std::string ScriptConsole::dump() const {
+    std::string s;
+    for (int r = 1; r <= con_screen.rows; ++r) {
+        char num[16];
+        std::snprintf(num, sizeof num, "%2d|", r);
+        s += num;
+        for (int c = 1; c <= con_screen.cols; ++c) {
+            unsigned char b = con_screen.at(c, r).ch;
+            s += b >= 32 && b < 127 ? static_cast<char>(b) : b == 176 ? ':' : b >= 128 ? '#' : '.';
+        }
+        s += "|\n";
+    }
+    return s;
+}
+
+void ScriptConsole::poll_keys(bool wait) {
+    // The keyboard hands over one key at a time, so that bioskey(1) sees the
+    // script's next key and nothing beyond it.
+    if (key_count() > 0) return;
+    if (next_ < script_.size()) {
+        key_push(script_[next_++]);
+        return;
+    }
+    if (wait)
+        throw ScriptEnd("the program waits for a key, but all " + std::to_string(script_.size()) +
+                        " keys of the script have been used\n" + dump());
+}
+
+void ScriptConsole::present(bool) { ++presents_; }
+
+void ScriptConsole::terminate(int status) { throw ProgramExit{status}; }
