@@ -1,0 +1,16 @@
+// Code page 437, the character set of the PC text screen, and its way to and
+// from Unicode for terminals that speak UTF-8.
+#pragma once
+
+// The Unicode code point shown for each byte. Control bytes show as their
+// screen glyphs (1 a smiling face, 24 an up arrow, 127 a house); byte 0 is a
+// blank.
+extern const char32_t cp437_unicode[256];
+
+// The byte that shows code point cp, or -1 when the page has none. ASCII
+// 32..126 gives the byte itself.
+int unicode_cp437(char32_t cp);
+
+// Writes cp as UTF-8 to out (room for 4 bytes) and returns the number of bytes
+// written. A surrogate or a value past U+10FFFF is written as U+FFFD.
+int utf8_encode(char32_t cp, char* out);
