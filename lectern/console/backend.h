@@ -30,7 +30,6 @@ struct Screen {
     int mode = 3;              // BIOS video mode
     int disp_cols = SCREEN_COLS, disp_rows = SCREEN_ROWS;  // the display's own size, as gettextinfo reports it
     Rgb6 dac[256];             // VGA colour registers
-    unsigned dac_serial = 0;   // bumped on every register write, so a renderer knows to repaint
     unsigned beeps = 0;        // bells rung so far
 
     Cell& at(int col, int row) { return cells[row - 1][col - 1]; }

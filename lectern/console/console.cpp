@@ -159,7 +159,6 @@ void con_attach(ConsoleBackend* b, int disp_cols, int disp_rows, int mode) {
     s.attr = 0x07;
     s.mode = mode;
     dac_defaults(s.dac);
-    ++s.dac_serial;
     s.beeps = 0;
     q_head = q_count = 0;
     pending_scan = -1;
@@ -329,7 +328,6 @@ void video_setdac(int reg, int red, int green, int blue) {
     d.r = static_cast<std::uint8_t>(red & 63);
     d.g = static_cast<std::uint8_t>(green & 63);
     d.b = static_cast<std::uint8_t>(blue & 63);
-    ++con_screen.dac_serial;
 }
 
 void con_exit(int status) {

@@ -34,8 +34,14 @@ void set_colours(const Screen& s, int attr, std::string& out) {
 }  // namespace
 
 void render_frame(const Screen& s, Shown& shown, int term_cols, int term_rows, std::string& out) {
-    bool full = !shown.valid || shown.term_cols != term_cols || shown.term_rows != term_rows ||
-                shown.dac_serial != s.dac_serial;
+    bool full = !shown.valid || shown.term_cols != term_cols || shown.term_rows != term_rows;
+    for (int c = 0; c < 16; ++c) {
+        const Rgb6& hue = s.dac[text_colour_register(c)];
+        if (!(shown.colours[c] == hue)) {
+            full = true;
+            shown.colours[c] = hue;
+        }
+    }
     if (full) {
         // Blank the whole terminal in its own colours: on a larger terminal the
         // part beyond the screen stays empty.
@@ -80,5 +86,4 @@ void render_frame(const Screen& s, Shown& shown, int term_cols, int term_rows, s
     shown.valid = true;
     shown.term_cols = term_cols;
     shown.term_rows = term_rows;
-    shown.dac_serial = s.dac_serial;
 }

@@ -11,7 +11,7 @@ struct Shown {
     bool valid = false;  // false: nothing is known, repaint everything
     Cell cells[SCREEN_ROWS][SCREEN_COLS];
     int term_cols = 0, term_rows = 0;
-    unsigned dac_serial = 0;
+    Rgb6 colours[16];  // the hues of the 16 text colours when last sent
     unsigned beeps = 0;
     int cur_x = 0, cur_y = 0;  // where the terminal's cursor is, 0 when unknown
     bool cursor_on = true;
@@ -20,7 +20,7 @@ struct Shown {
 
 // Appends to out the bytes that make a term_cols x term_rows terminal show
 // the screen: only the cells that changed, the whole screen when shown is not
-// valid, the terminal size changed or a colour register was written.
+// valid, the terminal size changed or a text colour's hue was changed.
 void render_frame(const Screen& s, Shown& shown, int term_cols, int term_rows, std::string& out);
 
 // The 24-bit colour of text colour c (0-15) as the registers now stand.

@@ -207,10 +207,8 @@ TEST(ConsoleVideo, ModeAndInfoAndColourRegister) {
     EXPECT_EQ(ti.currmode, 2);
     EXPECT_EQ(ti.screenwidth, 80);
     EXPECT_EQ(ti.screenheight, 50);
-    unsigned before = con_screen.dac_serial;
     video_setdac(7, 30, 23, 21);
     EXPECT_EQ(con_screen.dac[7], (Rgb6{30, 23, 21}));
-    EXPECT_NE(con_screen.dac_serial, before);
 }
 
 TEST(ConsoleVideo, DefaultRegistersAreTheStandardHues) {
