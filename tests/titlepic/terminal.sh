@@ -1,0 +1,135 @@
+#!/bin/bash
+# titlepic on a real terminal: runs it in a private tmux server at 80x25
+# (tmux answers the attributes query without sixel graphics), checks that
+# the picture shows as half-block cells in the picture's own colours, that
+# a key ends it with status 0, and that the terminal settings, the normal
+# screen and the cursor come back. Then the failure paths: no TITLE.PCX, and
+# a picture too big (its message waits for a key).
+#
+# usage: terminal.sh TITLEPIC MKPCX PCXDUMP
+set -u
+
+titlepic=$(realpath "$1")
+mkpcx=$(realpath "$2")
+pcxdump=$(realpath "$3")
+
+if ! command -v tmux >/dev/null; then
+    echo "tmux is not installed"
+    exit 1
+fi
+
+work=$(mktemp -d)
+sock="titlepic-test-$$"
+t() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() {
+    t kill-server >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+errors=0
+fail() {
+    echo "FAIL: $*"
+    errors=$((errors + 1))
+}
+
+# Waits up to $2 tenths of a second for the shell test $1 to hold.
+waitfor() {
+    local i
+    for ((i = 0; i < $2; i++)); do
+        if eval "$1"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The pane's command: note the terminal settings, run titlepic, note its
+# status and whether the settings came back, then idle until killed.
+cat > "$work/pane.sh" <<PANE
+cd "\$1" || exit 1
+before=\$(stty -g)
+"$titlepic"
+echo \$? > "$work/status.\$2"
+after=\$(stty -g)
+if [ "\$before" = "\$after" ]; then echo same; else echo changed; fi > "$work/stty.\$2"
+sleep 300
+PANE
+
+# Starts one run in a session of its own, named $2, in folder $1.
+start() {
+    t new-session -d -x 80 -y 25 -s "$2" "bash $work/pane.sh $1 $2"
+}
+pane() { t capture-pane -e -p -t "$1"; }
+flag() { t display -p -t "$1" "#{$2}"; }
+
+# Checks the end of run $1: status $2 (or any non-zero one for "fail"),
+# the settings back, the normal screen shown, the cursor visible.
+ended() {
+    if ! waitfor "[ -s '$work/stty.$1' ]" 100; then
+        fail "$1: titlepic did not end"
+        return
+    fi
+    local st
+    st=$(cat "$work/status.$1")
+    if [ "$2" = fail ]; then
+        [ "$st" != 0 ] || fail "$1: status 0 on a failure"
+    else
+        [ "$st" = "$2" ] || fail "$1: status $st, not $2"
+    fi
+    [ "$(cat "$work/stty.$1")" = same ] || fail "$1: terminal settings not restored"
+    [ "$(flag "$1" alternate_on)" = 0 ] || fail "$1: still on the alternate screen"
+    [ "$(flag "$1" cursor_flag)" = 1 ] || fail "$1: cursor still hidden"
+}
+
+# --- the picture ---------------------------------------------------------
+mkdir "$work/ok" "$work/none" "$work/big"
+"$mkpcx" "$work/ok/TITLE.PCX" || { echo "mkpcx failed"; exit 1; }
+"$pcxdump" "$work/ok/TITLE.PCX" "$work/fb" "$work/pal" >/dev/null || { echo "pcxdump failed"; exit 1; }
+# The palette's colours as the terminal gets them: "r;g;b", levels x*255/63.
+od -An -tu1 -v "$work/pal" | tr -s ' \n' '\n\n' | grep . |
+    awk '{ v[n++] = int($1 * 255 / 63) } END { for (i = 0; i < n; i += 3) print v[i] ";" v[i+1] ";" v[i+2] }' |
+    sort -u > "$work/palette.txt"
+
+start "$work/ok" ok
+blocks() { pane ok | grep -o $'\xe2\x96\x80' | wc -l; }
+if waitfor '[ "$(blocks)" -ge 1500 ]' 100; then
+    [ "$(flag ok alternate_on)" = 1 ] || fail "ok: picture not on the alternate screen"
+    [ "$(flag ok cursor_flag)" = 0 ] || fail "ok: cursor shown over the picture"
+    pane ok | grep -o '[34]8;2;[0-9]*;[0-9]*;[0-9]*' | cut -d';' -f3- | sort -u > "$work/seen.txt"
+    nseen=$(wc -l < "$work/seen.txt")
+    [ "$nseen" -ge 20 ] || fail "ok: only $nseen colours on screen"
+    stray=$(comm -23 "$work/seen.txt" "$work/palette.txt" | head -5)
+    [ -z "$stray" ] || fail "ok: colours not in the palette: $stray"
+    # The name's gold and the gradient's navy are both on the screen.
+    grep -q '^255;' "$work/seen.txt" || fail "ok: no letter colour on screen"
+    [ -s "$work/status.ok" ] && fail "ok: ended before a key"
+else
+    fail "ok: no picture of half-block cells (blocks: $(blocks))"
+fi
+t send-keys -t ok x
+ended ok 0
+
+# --- no TITLE.PCX --------------------------------------------------------
+start "$work/none" none
+ended none fail
+pane none | grep -q "Error in opening file 0" || fail "none: message not on the screen"
+
+# --- a picture too big: the message stays until a key --------------------
+cp "$work/ok/TITLE.PCX" "$work/big/TITLE.PCX"
+printf '\x42\x01' | dd of="$work/big/TITLE.PCX" bs=1 seek=8 conv=notrunc status=none # xmax 322
+start "$work/big" big
+if waitfor 'pane big | grep -q "File too big"' 100; then
+    sleep 0.3
+    [ -s "$work/status.big" ] && fail "big: ended without waiting for a key"
+    [ "$(flag big alternate_on)" = 0 ] || fail "big: message not on the normal screen"
+else
+    fail "big: message not on the screen"
+fi
+t send-keys -t big x
+ended big fail
+
+if [ "$errors" -gt 0 ]; then
+    echo "$errors failure(s)"
+    exit 1
+fi
+echo "all terminal checks passed"
