@@ -1,0 +1,404 @@
+// Book data files: finding a book's file, reading verse records, stepping back.
+// Every fixture is written by the test into a fresh folder under /tmp; the
+// verse texts are invented.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "script_console.h"
+#include "store/store.h"
+
+namespace {
+
+const char SEP = '\x1f';
+
+// A verse record as a data file stores it: separator, head, blank, text with
+// CR LF line breaks, and the closing empty line.
+std::string rec(const std::string& head, const std::string& text) {
+    std::string r(1, SEP);
+    r += head + " ";
+    for (char c : text) {
+        if (c == '\n') r += '\r';
+        r += c;
+    }
+    return r + "\r\n\r\n";
+}
+
+// What line holds after ReadVerse has read rec(head, text).
+std::string held(const std::string& head, const std::string& text) { return head + " " + text + "\n"; }
+
+// Runs each test in a fresh folder under /tmp and removes it afterwards.
+class BookFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(getcwd(olddir_, sizeof olddir_), nullptr);
+        char tmpl[] = "/tmp/versiculator-store-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+    }
+    void TearDown() override {
+        for (FILE* fp : open_) fclose(fp);
+        ASSERT_EQ(chdir(olddir_), 0);
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    static void put(const std::string& name, const std::string& bytes) {
+        FILE* fp = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(fp, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), fp);
+        std::fclose(fp);
+    }
+    // Writes GEN.txt with these bytes and opens it through OpenBook.
+    FILE* book_of(const std::string& bytes) {
+        for (FILE* old : open_) fclose(old);  // one book open at a time
+        open_.clear();
+        put("GEN.txt", bytes);
+        FILE* fp = OpenBook("GEN");
+        EXPECT_NE(fp, nullptr);
+        if (fp != nullptr) open_.push_back(fp);
+        return fp;
+    }
+    std::string dir_;
+    char olddir_[4096];
+    std::vector<FILE*> open_;
+};
+
+// ---- finding the file -----------------------------------------------------------
+
+TEST_F(BookFile, OpensTheFileInAnyCaseOfItsName) {
+    const char* names[] = {"GEN.txt", "GEN.TXT", "gen.txt", "Gen.Txt", "gEn.tXT"};
+    const char* asked[] = {"GEN", "gen", "GEN.txt", "GEN.TXT", "gen.TxT"};
+    for (const char* name : names) {
+        put(name, rec("GEN 1:1", "Light came first."));
+        for (const char* code : asked) {
+            FILE* fp = OpenBook(code);
+            ASSERT_NE(fp, nullptr) << "file " << name << ", asked for " << code;
+            EXPECT_EQ(ReadVerse(fp), 0);
+            EXPECT_STREQ(line, "GEN 1:1 Light came first.\n");
+            fclose(fp);
+        }
+        ASSERT_EQ(unlink(name), 0);
+    }
+}
+
+TEST_F(BookFile, MissingDirectoryAndBadNamesGiveNoStream) {
+    EXPECT_EQ(OpenBook("GEN"), nullptr);
+    ASSERT_EQ(mkdir("GEN.txt", 0755), 0);
+    ASSERT_EQ(mkdir("exo.TXT", 0755), 0);
+    EXPECT_EQ(OpenBook("GEN"), nullptr);  // a directory counts as missing
+    EXPECT_EQ(OpenBook("EXO"), nullptr);
+    put("Exo.txt", rec("EXO 1:1", "A file beside the folder."));
+    FILE* fp = OpenBook("EXO");  // the regular file wins over the directory of the same name
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(ReadVerse(fp), 0);
+    EXPECT_STREQ(line, "EXO 1:1 A file beside the folder.\n");
+    fclose(fp);
+    put("LEV.doc", rec("LEV 1:1", "x"));
+    for (const char* bad : {"", "LEV", "LEV.doc", "../GEN", "/etc/passwd", ".txt", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"})
+        EXPECT_EQ(OpenBook(bad), nullptr) << bad;
+}
+
+TEST_F(BookFile, AFifoCountsAsMissingAndNeverBlocks) {
+    ASSERT_EQ(mkfifo("NUM.txt", 0644), 0);
+    EXPECT_EQ(OpenBook("NUM"), nullptr);
+}
+
+// ---- reading records ------------------------------------------------------------------
+
+TEST_F(BookFile, ReadsRecordsInOrderWithCrLfAsOneLineFeed) {
+    FILE* fp = book_of(rec("GEN 1:1", "The first invented verse.") +
+                       rec("GEN 1:2", "A verse over three lines,\nthe second one,\nand the third.") +
+                       rec("GEN 1:3", "The last one."));
+    ASSERT_EQ(ReadVerse(fp), 0);  // the leading separator is skipped
+    EXPECT_EQ(std::string(line), held("GEN 1:1", "The first invented verse."));
+    ASSERT_EQ(ReadVerse(fp), 0);
+    EXPECT_EQ(std::string(line), held("GEN 1:2", "A verse over three lines,\nthe second one,\nand the third."));
+    EXPECT_EQ(std::strchr(line, '\r'), nullptr);
+    ASSERT_EQ(ReadVerse(fp), 0);  // the last record ends at the end of the file
+    EXPECT_EQ(std::string(line), held("GEN 1:3", "The last one."));
+    EXPECT_TRUE(feof(fp));
+    std::strcpy(line, "untouched");
+    EXPECT_EQ(ReadVerse(fp), 1);
+    EXPECT_STREQ(line, "untouched");
+    EXPECT_EQ(ReadVerse(fp), 1);
+}
+
+TEST_F(BookFile, EdgesOfRecordShape) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::pair<int, std::string>> reads;  // result and line, call by call
+    };
+    const std::string one = rec("GEN 1:1", "Alpha.");
+    const Case cases[] = {
+        {"trailing separator gives one empty record", one + SEP, {{0, held("GEN 1:1", "Alpha.")}, {0, ""}, {1, ""}}},
+        {"line feed after a separator is skipped", one + SEP + "\r\nGEN 1:2 Beta.\r\n\r\n",
+         {{0, held("GEN 1:1", "Alpha.")}, {0, held("GEN 1:2", "Beta.")}, {1, ""}}},
+        {"only one character is skipped", std::string(1, SEP) + "\r\nGEN 1:1 Alpha.\r\n\r\n",
+         {{0, "\n" + held("GEN 1:1", "Alpha.")}, {1, ""}}},
+        {"no first separator", "GEN 1:1 Alpha.\r\n\r\n" + rec("GEN 1:2", "Beta."),
+         {{0, held("GEN 1:1", "Alpha.")}, {0, held("GEN 1:2", "Beta.")}, {1, ""}}},
+        {"record without its final line break loses its last character", std::string(1, SEP) + "GEN 1:1 Alpha",
+         {{0, "GEN 1:1 Alph"}, {1, ""}}},
+        {"empty file gives one empty record", "", {{0, ""}, {1, ""}}},
+        {"lone separator", std::string(1, SEP), {{0, ""}, {1, ""}}},
+        {"Ctrl-Z ends the book", one + "\x1a" + rec("GEN 1:2", "Never read."), {{0, held("GEN 1:1", "Alpha.")}, {1, ""}}},
+        {"Ctrl-Z inside a record", std::string(1, SEP) + "GEN 1:1 Alp\x1aha.\r\n\r\n", {{0, "GEN 1:1 Al"}, {1, ""}}},
+        {"Ctrl-Z as the last byte", one + "\x1a", {{0, held("GEN 1:1", "Alpha.")}, {1, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE* fp = book_of(c.bytes);
+        ASSERT_NE(fp, nullptr);
+        int call = 0;
+        for (const auto& [result, text] : c.reads) {
+            SCOPED_TRACE("call " + std::to_string(++call));
+            if (result == 1) std::strcpy(line, "");
+            ASSERT_EQ(ReadVerse(fp), result);
+            EXPECT_EQ(std::string(line), text);
+        }
+        EXPECT_TRUE(feof(fp));
+    }
+}
+
+TEST_F(BookFile, RecordOf1998CharactersIsWholeAndOf1999IsCut) {
+    // head (8) + text + the two line breaks: 1998 and 1999 characters after CRs are dropped
+    const std::string t1997 = std::string(1988, 'a');
+    const std::string t1999 = std::string(1989, 'b');
+    FILE* fp = book_of(rec("GEN 1:1", t1997) + rec("GEN 1:2", t1999) + rec("GEN 1:3", "After."));
+    ASSERT_EQ(ReadVerse(fp), 0);
+    EXPECT_EQ(std::strlen(line), 1997u);
+    EXPECT_EQ(std::string(line), held("GEN 1:1", t1997));
+    ASSERT_EQ(ReadVerse(fp), 1);
+    EXPECT_EQ(std::strlen(line), 1998u);
+    EXPECT_EQ(std::string(line), "GEN 1:2 " + t1999 + "\n");
+    EXPECT_FALSE(feof(fp));  // the stream stands inside the record
+
+    // The same counts, the long record last in the file
+    fp = book_of(rec("GEN 1:1", t1997));
+    EXPECT_EQ(ReadVerse(fp), 0);
+    EXPECT_EQ(std::strlen(line), 1997u);
+}
+
+TEST_F(BookFile, FileWithoutSeparatorsNeverOverrunsOrHangs) {
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "no separator here\r\n";
+    FILE* fp = book_of(text);
+    EXPECT_EQ(ReadVerse(fp), 1);  // longer than a record can be
+    EXPECT_EQ(std::strlen(line), 1998u);
+    MoveBack(fp, 1);  // no separator in the window: forward to the end of the file
+    EXPECT_TRUE(feof(fp));
+    EXPECT_EQ(ReadVerse(fp), 1);
+}
+
+TEST_F(BookFile, BinaryJunkAndNulBytesAreSafe) {
+    std::string junk;
+    std::uint32_t s = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        s = s * 1103515245u + 12345u;
+        junk += static_cast<char>(s >> 24);
+    }
+    FILE* fp = book_of(junk);
+    int records = 0;
+    while (ReadVerse(fp) == 0 && records < 100000) ++records;
+    EXPECT_LT(records, 100000);
+    for (int x : {1, 3, 7, -2, 1000}) {
+        fseek(fp, 0, SEEK_END);
+        MoveBack(fp, x);
+        for (int i = 0; i < 50 && ReadVerse(fp) == 0; ++i) {
+        }
+    }
+
+    // NUL bytes inside a record are kept as they are
+    std::string nul = std::string(1, SEP) + "GEN 1:1 a" + std::string(3, '\0') + "b\r\n\r\n";
+    fp = book_of(nul);
+    ASSERT_EQ(ReadVerse(fp), 0);
+    EXPECT_EQ(std::memcmp(line, "GEN 1:1 a\0\0\0b\n", 14), 0);
+    EXPECT_EQ(line[14], '\0');
+}
+
+TEST_F(BookFile, ReadErrorGivesEmptyLineAndOne) {
+    FILE* fp = std::fopen("out.txt", "wb");  // reading a stream open for writing fails
+    ASSERT_NE(fp, nullptr);
+    std::strcpy(line, "stale");
+    EXPECT_EQ(ReadVerse(fp), 1);
+    EXPECT_STREQ(line, "");
+    std::fclose(fp);
+}
+
+TEST_F(BookFile, CtrlZIsTheEndForSeekAndTell) {
+    std::string bytes = rec("GEN 1:1", "Alpha.") + rec("GEN 1:2", "Beta.");
+    const long end = static_cast<long>(bytes.size());
+    FILE* fp = book_of(bytes + "\x1a" + rec("GEN 9:9", "Hidden junk behind the end."));
+    ASSERT_EQ(fseek(fp, 0, SEEK_END), 0);
+    EXPECT_EQ(ftell(fp), end);
+    EXPECT_EQ(ReadVerse(fp), 0);  // at the end: one empty record, then the end
+    EXPECT_STREQ(line, "");
+    EXPECT_EQ(ReadVerse(fp), 1);
+    rewind(fp);
+    while (ReadVerse(fp) == 0) {
+    }
+    EXPECT_EQ(ftell(fp), end);  // the stream stays on the Ctrl-Z
+    clearerr(fp);
+    EXPECT_EQ(ReadVerse(fp), 0);
+    EXPECT_EQ(ReadVerse(fp), 1);
+    MoveBack(fp, 1);  // back from the end lands on the last record before the Ctrl-Z
+    ASSERT_EQ(ReadVerse(fp), 0);
+    EXPECT_EQ(std::string(line), held("GEN 1:2", "Beta."));
+}
+
+// ---- stepping back ----------------------------------------------------------------------
+
+// Twelve records of exactly 300 bytes as stored (CR bytes included): record i
+// starts with its separator at byte 300 * (i - 1).
+std::string twelve() {
+    std::string all;
+    for (int i = 1; i <= 12; ++i) {
+        std::string head = "GEN 1:" + std::to_string(i);
+        std::string r = rec(head, "");
+        std::string text(300 - r.size() - 1, static_cast<char>('a' + i));
+        text[100] = '\n';  // one inner line break, stored as CR LF: one byte more
+        all += rec(head, text);
+    }
+    return all;
+}
+
+// The number of the record that ReadVerse gives next.
+int next_record(FILE* fp) {
+    if (ReadVerse(fp) != 0) return -1;
+    int ch = 0, vs = 0;
+    if (std::sscanf(line, "GEN %d:%d", &ch, &vs) != 2) return -2;
+    return vs;
+}
+
+TEST_F(BookFile, TwelveRecordsOf300Bytes) {
+    const std::string bytes = twelve();
+    ASSERT_EQ(bytes.size(), 3600u);
+    FILE* fp = book_of(bytes);
+    for (int i = 1; i <= 12; ++i) ASSERT_EQ(next_record(fp), i);
+    EXPECT_EQ(ftell(fp), 3600);
+}
+
+TEST_F(BookFile, MoveBackLandsOnTheRightRecord) {
+    struct Case {
+        int read;  // records read first (13: read until ReadVerse gives 1; 0: none)
+        int x;
+        int next;  // the record read next
+    };
+    const Case cases[] = {
+        {1, 1, 1},   {2, 1, 2},   {2, 5, 1},   {5, 0, 6},    {5, 1, 5},   {5, 3, 3},   {5, 5, 1},
+        {10, 10, 5},  // the window reaches back only to the record that starts at 1200
+        {10, 3, 8},  {12, 1, 12}, {12, 6, 7}, {12, 10, 7},  {13, 1, 12}, {13, 6, 7},  {13, 3, 10},
+        {0, 1, 1},   {0, 5, 1},   {7, -1, 2},  // a negative count lands on the first record in the window
+    };
+    const std::string bytes = twelve();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("read " + std::to_string(c.read) + ", MoveBack by " + std::to_string(c.x));
+        FILE* fp = book_of(bytes);
+        for (int i = 0; i < c.read; ++i) ReadVerse(fp);
+        MoveBack(fp, c.x);
+        EXPECT_EQ(next_record(fp), c.next);
+    }
+}
+
+TEST_F(BookFile, MoveBackByZeroChangesNothing) {
+    FILE* fp = book_of(twelve());
+    for (int i = 0; i < 13; ++i) ReadVerse(fp);
+    ASSERT_TRUE(feof(fp));
+    MoveBack(fp, 0);
+    EXPECT_TRUE(feof(fp));
+    EXPECT_EQ(ftell(fp), 3600);
+}
+
+TEST_F(BookFile, MoveBackFromPositionZeroAndFromTheEnd) {
+    FILE* fp = book_of(twelve());
+    MoveBack(fp, 1);
+    EXPECT_EQ(ftell(fp), 1);  // just after the first separator
+    EXPECT_EQ(next_record(fp), 1);
+    ASSERT_EQ(fseek(fp, 0, SEEK_END), 0);
+    MoveBack(fp, 6);
+    EXPECT_EQ(ftell(fp), 1801);
+    EXPECT_EQ(next_record(fp), 7);
+}
+
+TEST_F(BookFile, WithoutTheFirstSeparatorMovingBackToTheStartGivesRecordTwo) {
+    std::string bytes = twelve().substr(0, 900).substr(1);  // records 1-3, the first without its separator
+    FILE* fp = book_of(bytes);
+    EXPECT_EQ(next_record(fp), 1);
+    EXPECT_EQ(next_record(fp), 2);
+    MoveBack(fp, 5);
+    EXPECT_EQ(next_record(fp), 2);
+}
+
+// ---- failed seeks ---------------------------------------------------------------------
+
+// An in-memory stream whose seeks to any place but the start fail.
+struct FailingSeeks {
+    std::string bytes;
+    long pos = 0;
+    bool fail_window;  // also fail the seek to the window's start (else only later ones)
+    int seeks = 0;
+};
+
+ssize_t fs_read(void* cookie, char* buf, size_t n) {
+    auto* f = static_cast<FailingSeeks*>(cookie);
+    size_t left = f->bytes.size() - static_cast<size_t>(f->pos);
+    if (n > left) n = left;
+    std::memcpy(buf, f->bytes.data() + f->pos, n);
+    f->pos += static_cast<long>(n);
+    return static_cast<ssize_t>(n);
+}
+
+int fs_seek(void* cookie, off64_t* off, int whence) {
+    auto* f = static_cast<FailingSeeks*>(cookie);
+    long to = whence == SEEK_SET ? static_cast<long>(*off) : f->pos + static_cast<long>(*off);
+    if (whence == SEEK_END) return -1;
+    if (to != f->pos && to != 0) {
+        bool window = f->seeks++ == 0;
+        if (!window || f->fail_window) return -1;
+    }
+    f->pos = to;
+    *off = to;
+    return 0;
+}
+
+FILE* failing_stream(FailingSeeks* f) {
+    FILE* fp = fopencookie(f, "rb", cookie_io_functions_t{fs_read, nullptr, fs_seek, nullptr});
+    if (fp != nullptr) setvbuf(fp, nullptr, _IONBF, 0);  // every seek reaches the cookie
+    return fp;
+}
+
+TEST_F(BookFile, FailedSeeksShowFileErrorAndGoToTheStart) {
+    struct Case {
+        bool fail_window;
+        const char* message;
+        long after;  // where the stream stands afterwards
+    };
+    for (const Case& c : {Case{true, "File Error (1)", 0}, Case{false, "File Error (2)", 1}}) {
+        SCOPED_TRACE(c.message);
+        ScriptConsole sc;
+        sc.type("x");
+        FailingSeeks f{twelve(), 0, c.fail_window};
+        FILE* fp = failing_stream(&f);
+        ASSERT_NE(fp, nullptr);
+        for (int i = 0; i < 9; ++i) ASSERT_EQ(ReadVerse(fp), 0);  // past 2000 bytes: the window starts later than 0
+        MoveBack(fp, 3);
+        int col = (80 - static_cast<int>(std::strlen(c.message))) / 2;
+        EXPECT_EQ(sc.text(1, col, col + static_cast<int>(std::strlen(c.message)) - 1), c.message) << sc.dump();
+        EXPECT_EQ(sc.bg(1, 1), 4);
+        EXPECT_EQ(sc.keys_left(), 0);
+        EXPECT_EQ(ftell(fp), c.after);
+        EXPECT_EQ(next_record(fp), 1);
+        fclose(fp);
+    }
+}
+
+}  // namespace
