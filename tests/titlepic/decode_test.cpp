@@ -238,6 +238,12 @@ std::vector<Case> cases()
     return v;
 }
 
+// Names a case in test output.
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Decode : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Decode, Case)

@@ -70,6 +70,12 @@ std::string fill(std::string cmd, const std::string &in, const std::string &out)
     return cmd;
 }
 
+// Names a case in test output.
+void PrintTo(const Size &s, std::ostream *os)
+{
+    *os << s.w << "x" << s.h;
+}
+
 class Encoded : public ::testing::TestWithParam<std::tuple<int, Size>> {};
 
 TEST_P(Encoded, DecodesToTheSourceImage)

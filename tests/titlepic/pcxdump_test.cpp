@@ -62,6 +62,12 @@ Bytes tiny(int marker, int xmax)
     return p.bytes();
 }
 
+// Names a case in test output.
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Dump : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Dump, StatusAndMessage)

@@ -131,6 +131,12 @@ struct Term {
     int w, cells; // expected picture width in columns and height in rows
 };
 
+// Names a case in test output.
+void PrintTo(const Term &t, std::ostream *os)
+{
+    *os << t.cols << "x" << t.rows;
+}
+
 class Cells : public ::testing::TestWithParam<Term> {};
 
 // Half-block output fits the terminal, keeps the picture's shape, is
