@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# lectern on a real terminal, end to end: tmux runs it, send-keys types, and
+# capture-pane reads back the text and the colours.
+# Usage: lectern_tmux.sh PATH/TO/lectern
+set -u
+LECTERN=$(realpath "$1")
+WORK=$(mktemp -d)
+RUN=0
+SOCK="lectern-e2e-$$-0"
+trap 'tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+
+fails=0
+passes=0
+check() {  # check NAME COMMAND...: one named assertion
+    local name=$1
+    shift
+    if "$@"; then
+        passes=$((passes + 1))
+    else
+        fails=$((fails + 1))
+        echo "FAIL: $name"
+        [ -f "$WORK/screen" ] && sed 's/^/    | /' "$WORK/screen"
+    fi
+}
+
+t() { tmux -L "$SOCK" "$@" 2>/dev/null; }
+screen() { t capture-pane -p -t e2e >"$WORK/screen"; cat "$WORK/screen"; }
+colours() { t capture-pane -e -p -t e2e; }
+row() { screen | sed -n "${1}p"; }
+
+# Waits up to five seconds for text to appear on the screen.
+wait_for() {
+    for _ in $(seq 50); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to five seconds for the program to end.
+wait_status() {
+    for _ in $(seq 50); do
+        [ -s "$WORK/status" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts lectern in a fresh session of COLSxROWS, behind a marker line on the
+# normal screen, with the terminal's settings saved before and after.
+start() {
+    rm -f "$WORK/status" "$WORK/pid" "$WORK/before" "$WORK/after"
+    t kill-server
+    RUN=$((RUN + 1))
+    SOCK="lectern-e2e-$$-$RUN"  # a fresh server for every run
+    t -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
+        "trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec \"$LECTERN\"'; echo \$? >status; stty -g >after; sleep 60"
+    t set-option -t e2e window-size manual
+}
+
+same_stty() { [ -s "$WORK/before" ] && cmp -s "$WORK/before" "$WORK/after"; }
+marker_back() { screen | grep -q MARKER-BEFORE-LECTERN; }
+status_is() { [ "$(cat "$WORK/status" 2>/dev/null)" = "$1" ]; }
+has() { screen | grep -qF -- "$1"; }
+row_has() { row "$1" | grep -qF -- "$2"; }
+row_colour() { colours | sed -n "${1}p" | grep -qF -- "$2"; }
+
+# --- the main screen, a move of the bar, and Esc -----------------------------------
+start 80 25
+check "main screen appears" wait_for "Read a scripture quoting the chapter and verse"
+check "banner" row_has 5 "Versiculator"
+check "first item" row_has 11 "Go To Text"
+check "last item" row_has 19 "EXIT"
+check "key help" row_has 25 "to Move    Enter to Select"
+check "shade" row_has 2 "░░░░░░░░"
+check "box corners" row_has 10 "╔══════"
+# The redefined hues: blue 32,19,25 -> 129,76,101; red 33,5,6 -> 133,20,24;
+# cyan 5,23,27 -> 20,93,109; magenta 46,39,21 -> 186,157,85; green 20,41,53 -> 80,165,214.
+check "help bar is the redefined blue" row_colour 1 "48;2;129;76;101"
+check "key bar is the redefined red" row_colour 25 "48;2;133;20;24"
+check "bar on the first item is the redefined cyan" row_colour 11 "48;2;20;93;109"
+check "menu box is the redefined magenta" row_colour 12 "48;2;186;157;85"
+check "banner is the redefined green" row_colour 5 "48;2;80;165;214"
+t send-keys -t e2e Down
+check "Down moves the help line" wait_for "Search the Bible for one specific word"
+check "Down moves the bar" row_colour 12 "48;2;20;93;109"
+check "the old item loses the bar" bash -c "! (tmux -L '$SOCK' capture-pane -e -p -t e2e | sed -n 11p | grep -qF '48;2;20;93;109')"
+t send-keys -t e2e Escape
+check "Esc ends the program" wait_status
+check "status 0" status_is 0
+check "terminal settings restored" same_stty
+check "normal screen back" marker_back
+
+# --- an item whose command comes back to the menu, then EXIT --------------------------
+start 80 25
+wait_for "Read a scripture" >/dev/null
+t send-keys -t e2e Up Enter
+check "EXIT ends the program" wait_status
+check "status 0 after EXIT" status_is 0
+check "terminal settings restored after EXIT" same_stty
+
+# --- SIGTERM -------------------------------------------------------------------------------
+start 80 25
+wait_for "Read a scripture" >/dev/null
+kill -TERM "$(cat "$WORK/pid")"
+check "SIGTERM ends the program" wait_status
+check "status of SIGTERM" status_is 143
+check "terminal settings restored after SIGTERM" same_stty
+check "normal screen back after SIGTERM" marker_back
+
+# --- SIGINT (Ctrl-C) ---------------------------------------------------------------------------
+start 80 25
+wait_for "Read a scripture" >/dev/null
+t send-keys -t e2e C-c
+check "Ctrl-C ends the program" wait_status
+check "status of SIGINT" status_is 130
+check "terminal settings restored after Ctrl-C" same_stty
+
+# --- a terminal that shrinks and grows while the program runs ------------------------------
+start 80 25
+wait_for "Read a scripture" >/dev/null
+t resize-window -t e2e -x 50 -y 15
+sleep 0.3
+check "a smaller terminal shows what fits" row_has 5 "Versiculator"
+t resize-window -t e2e -x 80 -y 25
+sleep 0.3
+check "grown again, the whole screen is back" row_has 25 "Esc to Quit"
+check "grown again, the menu is whole" row_has 19 "EXIT"
+t send-keys -t e2e Escape
+wait_status >/dev/null
+check "terminal settings restored after resizing" same_stty
+
+# --- a larger terminal: the screen at the top left -----------------------------------------
+start 100 30
+check "larger terminal shows the screen" wait_for "Read a scripture"
+check "larger terminal: key help on row 25" row_has 25 "Esc to Quit"
+t send-keys -t e2e Escape
+wait_status >/dev/null
+check "status 0 on a larger terminal" status_is 0
+
+# --- a terminal smaller than 80x25 at start-up -----------------------------------------------
+start 60 20
+check "too small: the message" wait_for "Error : You must use an 80x25 line video mode"
+check "too small: the size" has "Now in 60x20 mode"
+t send-keys -t e2e x
+check "too small: a key ends it" wait_status
+check "too small: status 0" status_is 0
+check "too small: terminal settings restored" same_stty
+
+# --- no terminal at all -----------------------------------------------------------------------
+"$LECTERN" </dev/null >"$WORK/out" 2>"$WORK/err"
+code=$?
+check "no terminal: non-zero status" test "$code" -ne 0
+check "no terminal: says so" grep -q "must be a terminal" "$WORK/err"
+check "no terminal: nothing on standard output" test ! -s "$WORK/out"
+
+echo "lectern end to end: $passes passed, $fails failed"
+[ "$fails" -eq 0 ]
