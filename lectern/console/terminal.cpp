@@ -112,6 +112,16 @@ void on_stop(int) {
     errno = saved;
 }
 
+// Resumed after a stop that was not ours (SIGSTOP): the shell may have reset
+// the terminal meanwhile, so take it again and repaint.
+void on_cont(int) {
+    if (!raw_active) return;  // a Ctrl-Z of ours: on_stop takes it back itself
+    int saved = errno;
+    enter_raw();
+    wake();
+    errno = saved;
+}
+
 void on_winch(int) { wake(); }
 
 long now_ns() {
@@ -241,6 +251,8 @@ void con_start() {
     sigaction(SIGWINCH, &sa, nullptr);
     sa.sa_handler = on_stop;
     sigaction(SIGTSTP, &sa, nullptr);
+    sa.sa_handler = on_cont;
+    sigaction(SIGCONT, &sa, nullptr);
     std::atexit(restore);
 
     enter_raw();

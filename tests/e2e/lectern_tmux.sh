@@ -116,6 +116,31 @@ check "Ctrl-C ends the program" wait_status
 check "status of SIGINT" status_is 130
 check "terminal settings restored after Ctrl-C" same_stty
 
+# --- Ctrl-Z in an interactive shell: stopped, the terminal is the shell's; fg takes it again --
+t kill-server
+RUN=$((RUN + 1))
+SOCK="lectern-e2e-$$-$RUN"
+rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/stopped"
+t -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$WORK'; PS1='prompt$ ' exec bash --norc --noprofile -i"
+sleep 0.3
+# In a subshell, so that the lines after lectern wait for it through the stop.
+t send-keys -t e2e "stty -g >before; echo MARKER-BEFORE-LECTERN; ('$LECTERN'; echo \$? >status; stty -g >after)" Enter
+wait_for "Read a scripture" >/dev/null
+t send-keys -t e2e C-z
+check "Ctrl-Z stops it and shows the shell" wait_for "Stopped"
+check "Ctrl-Z shows the normal screen" marker_back
+t send-keys -t e2e "stty -g >stopped" Enter
+sleep 0.3
+check "stopped, the terminal has the shell's settings" cmp -s "$WORK/before" "$WORK/stopped"
+t send-keys -t e2e "fg" Enter
+check "fg paints the screen again" wait_for "Read a scripture quoting"
+t send-keys -t e2e Down
+check "after fg, keys work" wait_for "Search the Bible for one specific word"
+t send-keys -t e2e Escape
+check "after fg, Esc ends it" wait_status
+check "status 0 after a stop" status_is 0
+check "terminal settings restored after a stop" same_stty
+
 # --- a terminal that shrinks and grows while the program runs ------------------------------
 start 80 25
 wait_for "Read a scripture" >/dev/null

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: first a normal build, then the same
+# tests built with AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# fuzz targets for a short, bounded time. Needs no terminal and no key.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+bash tools/setup.sh
+
+# The imported King James text, for the tests that read real books.
+bash tools/import-bible.sh engKJV2006eb "$ROOT/build/kjv"
+export VERSICULATOR_KJV="$ROOT/build/kjv"
+
+echo "== build and test"
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/test -j"$JOBS"
+ctest --test-dir build/test --output-on-failure -j"$JOBS"
+
+echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVERSICULATOR_SANITIZE=ON >/dev/null
+cmake --build build/asan -j"$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$JOBS"
+
+echo "== fuzz"
+bash tests/console/fuzz.sh "$ROOT/build/fuzz"
+bash tests/titlepic/fuzz.sh "$ROOT/build/fuzz"
+
+echo "all tests passed"
