@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,8 +41,9 @@ struct BookStream {
     off64_t end;  // -1 while not known
 };
 
-constexpr int MAXBOOKS = 16;  // open book files at one time; the program needs two
+constexpr int MAXBOOKS = 8;  // open book files at one time; the program needs two
 BookStream streams[MAXBOOKS];
+char streambuf[MAXBOOKS][1 << 16];  // each open book's stream buffer: a large book in few reads
 char scanbuf[4096];
 
 // Reads up to n bytes at offset off, retrying interrupted reads; -1 on error.
@@ -154,22 +158,24 @@ void casecopy(char* dst, const char* src, std::size_t n, bool up) {
 }
 
 // Finds the file of this name in the current directory in any case of its
-// letters: the usual spellings first, then every entry of the directory. -1 when none.
+// letters: the name as given, then CODE.TXT, CODE.txt and code.txt, then every
+// entry of the directory. -1 when none.
 int findbook(const char* name) {
-    char stem[16], ext[8], tryname[24];
-    const char* dot = std::strrchr(name, '.');
-    std::size_t stemlen = static_cast<std::size_t>(dot - name);
-    std::memcpy(stem, name, stemlen);
-    stem[stemlen] = '\0';
-    std::strcpy(ext, dot);
-    const bool cases[][2] = {{true, false}, {true, true}, {false, false}};  // GEN.txt, GEN.TXT, gen.txt
     int fd = openregular(name);
-    for (int i = 0; fd < 0 && i < 3; ++i) {
-        casecopy(tryname, stem, sizeof tryname, cases[i][0]);
-        casecopy(tryname + stemlen, ext, sizeof tryname - stemlen, cases[i][1]);
-        fd = openregular(tryname);
-    }
     if (fd >= 0) return fd;
+    const char* dot = std::strrchr(name, '.');
+    const std::size_t stemlen = static_cast<std::size_t>(dot - name);
+    const bool cases[][2] = {{true, true}, {true, false}, {false, false}};  // stem, extension: upper?
+    char tried[4][16];
+    std::strcpy(tried[0], name);
+    for (int i = 0; i < 3; ++i) {
+        char* t = tried[i + 1];
+        casecopy(t, name, stemlen + 1, cases[i][0]);
+        casecopy(t + stemlen, dot, sizeof tried[0] - stemlen, cases[i][1]);
+        bool again = false;
+        for (int j = 0; j <= i; ++j) again = again || std::strcmp(t, tried[j]) == 0;
+        if (!again && (fd = openregular(t)) >= 0) return fd;
+    }
     DIR* dir = opendir(".");
     if (dir == nullptr) return -1;
     while (const dirent* e = readdir(dir)) {
@@ -189,6 +195,67 @@ inline int textgetc(FILE* fp) {
     return c;
 }
 
+// Takes, straight from the stream's buffer, the characters that are neither
+// separator nor carriage return, dropping the carriage returns, until line
+// holds LINELEN - 1 characters or a separator comes, or the buffer runs dry.
+// The same as reading them one by one with textgetc, only sixteen bytes at a
+// time where the processor allows; it never refills the buffer, so the
+// end-of-file and error indicators stay textgetc's business. n characters are
+// already in line; returns the new count.
+int takerun(FILE* fp, int n) {
+#ifdef __GLIBC__
+    const char* p = fp->_IO_read_ptr;
+    const char* end = fp->_IO_read_end;
+    if (p == nullptr || p >= end) return n;
+    std::size_t room = static_cast<std::size_t>(LINELEN - 1 - n);
+    if (static_cast<std::size_t>(end - p) > room) end = p + room;  // at most room bytes, so at most room characters
+    char* dst = line + n;  // never more characters stored than bytes taken: dst stays p's distance behind
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a block without separator or carriage return is
+    // copied whole; in the others the pieces between the carriage returns are
+    // copied one after the other, up to a separator.
+    const __m128i sep = _mm_set1_epi8(SEPARATOR), cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const char* base = p;
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);  // within line: dst + 16 <= line + n + room
+        unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, cr))));
+        int from = 0;  // the first byte of the block not yet placed
+        while (m != 0) {
+            int k = __builtin_ctz(m);
+            dst += k - from;
+            if (base[k] == SEPARATOR) {
+                p = base + k;
+                goto done;
+            }
+            from = k + 1;  // a carriage return, dropped
+            m &= m - 1;
+            if (end - (base + from) < 16) {
+                p = base + from;
+                goto tail;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + from)));
+        }
+        dst += 16 - from;
+        p = base + 16;
+    }
+tail:
+#endif
+    while (p < end && *p != SEPARATOR) {
+        if (*p != '\r') *dst++ = *p;
+        ++p;
+    }
+#ifdef __SSE2__
+done:
+#endif
+    fp->_IO_read_ptr = const_cast<char*>(p);
+    n = static_cast<int>(dst - line);
+#else
+    (void)fp;
+#endif
+    return n;
+}
+
 }  // namespace
 
 // Opens the data file of a book for reading: code is the book's code ("GEN") or
@@ -201,7 +268,7 @@ FILE* OpenBook(const char* code) {
     std::strcpy(name, code);
     const char* dot = std::strrchr(name, '.');
     if (dot == nullptr) {
-        std::strcat(name, ".txt");
+        std::strcat(name, ".TXT");  // the spelling the import tool writes: found at the first try
     } else if (dot == name || !sameicase(dot, ".txt")) {
         return nullptr;
     }
@@ -217,7 +284,9 @@ FILE* OpenBook(const char* code) {
     if (fp == nullptr) {
         close(fd);
         s->used = false;
+        return nullptr;
     }
+    setvbuf(fp, streambuf[slot], _IOFBF, sizeof streambuf[slot]);
     return fp;
 }
 
@@ -226,12 +295,13 @@ FILE* OpenBook(const char* code) {
 // unchanged), for a record of more than 1998 characters (line holds the first
 // 1998) and on a read error (line empty).
 int ReadVerse(FILE* fp) {
-    if (feof(fp)) return 1;
+    if (feof_unlocked(fp)) return 1;
     int c = textgetc(fp);
     if (c == '\n' || c == SEPARATOR) c = textgetc(fp);
     int n = 0;
     while (c != SEPARATOR && c != EOF) {
         line[n++] = static_cast<char>(c);
+        if (n < LINELEN - 1) n = takerun(fp, n);
         if (n == LINELEN - 1) {
             line[n - 1] = '\0';
             return 1;
@@ -239,7 +309,7 @@ int ReadVerse(FILE* fp) {
         c = textgetc(fp);
     }
     line[n > 0 ? n - 1 : 0] = '\0';
-    if (ferror(fp)) {
+    if (ferror_unlocked(fp)) {
         line[0] = '\0';
         return 1;
     }

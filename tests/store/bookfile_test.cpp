@@ -402,3 +402,119 @@ TEST_F(BookFile, FailedSeeksShowFileErrorAndGoToTheStart) {
 }
 
 }  // namespace
+
+// ---- against a model --------------------------------------------------------------------
+
+// The verse stream done the plain way, one byte at a time over the bytes of
+// the file: what ReadVerse and MoveBack must do, whatever their reading layer.
+struct Model {
+    std::string s;  // the file up to its first Ctrl-Z
+    std::size_t pos = 0;
+    bool eof = false;
+    std::string line;  // the characters before the terminator
+
+    explicit Model(const std::string& bytes) : s(bytes.substr(0, bytes.find('\x1a'))) {}
+    int getc() {
+        if (pos >= s.size()) {
+            eof = true;
+            return EOF;
+        }
+        return static_cast<unsigned char>(s[pos++]);
+    }
+    int textgetc() {
+        int c;
+        do c = getc();
+        while (c == '\r');
+        return c;
+    }
+    int read_verse() {
+        if (eof) return 1;
+        int c = textgetc();
+        if (c == '\n' || c == SEP) c = textgetc();
+        std::string got;
+        while (c != SEP && c != EOF) {
+            got += static_cast<char>(c);
+            if (got.size() == 1999) {
+                line = got.substr(0, 1998);
+                return 1;
+            }
+            c = textgetc();
+        }
+        if (!got.empty()) got.pop_back();
+        line = got;
+        return 0;
+    }
+    void move_back(int x) {
+        if (x == 0) return;
+        std::size_t size = pos < 2000 ? pos : 2000;
+        std::size_t start = pos - size, target = start;
+        std::size_t got = start < s.size() ? std::min(size, s.size() - start) : 0;
+        long from = got < size ? static_cast<long>(got) - 1 : static_cast<long>(size) - 2;
+        int found = 0;
+        for (long i = from; x > 0 && i >= 0; --i)
+            if (s[start + static_cast<std::size_t>(i)] == SEP && ++found == x) {
+                target = start + static_cast<std::size_t>(i);
+                break;
+            }
+        pos = target;
+        eof = false;
+        int c;
+        do c = getc();
+        while (c != SEP && c != EOF);
+    }
+};
+
+TEST_F(BookFile, ReadVerseAndMoveBackAgreeWithTheModelOnRandomFiles) {
+    std::uint32_t seed = 2024;
+    auto rnd = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const char alphabet[] = "abcdefgh \r\n\r\n\x1f\0\xff";
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string bytes;
+        const std::size_t want = 1000 + rnd(90000);
+        while (bytes.size() < want) {
+            std::uint32_t kind = rnd(10);
+            if (kind < 6) {  // an ordinary record with CR LF line breaks
+                bytes += rec("GEN 1:" + std::to_string(rnd(200)), std::string(rnd(300), 'v') + "\nmore words\n");
+            } else if (kind < 8) {  // a run of anything from the alphabet
+                for (std::uint32_t i = rnd(100); i > 0; --i) bytes += alphabet[rnd(sizeof alphabet - 1)];
+            } else {  // a record near the 1998-character limit, CRs inside it
+                std::string text(1985 + rnd(25), 'w');
+                for (int i = 0; i < 4; ++i) text[rnd(static_cast<std::uint32_t>(text.size()))] = '\n';
+                bytes += rec("GEN 2:1", text);
+            }
+        }
+        if (round % 4 == 3) bytes.insert(rnd(static_cast<std::uint32_t>(bytes.size())), 1, '\x1a');
+        Model model(bytes);
+        FILE* fp = book_of(bytes);
+        ASSERT_NE(fp, nullptr);
+        for (int step = 0; step < 3000; ++step) {
+            std::uint32_t op = rnd(20);
+            if (op == 0) {
+                int x = static_cast<int>(rnd(14)) - 1;
+                MoveBack(fp, x);
+                model.move_back(x);
+                std::memcpy(line, model.line.c_str(), model.line.size() + 1);  // MoveBack leaves line undefined
+                ASSERT_EQ(ftell(fp), static_cast<long>(model.pos)) << "MoveBack " << x;
+            } else if (op == 1) {
+                fseek(fp, 0, SEEK_END);
+                model.pos = model.s.size();
+                model.eof = false;
+            } else if (op == 2) {
+                rewind(fp);
+                model.pos = 0;
+                model.eof = false;
+            } else {
+                int want_result = model.read_verse();
+                ASSERT_EQ(ReadVerse(fp), want_result) << "step " << step;
+                ASSERT_EQ(std::memcmp(line, model.line.data(), model.line.size()), 0) << "step " << step;
+                ASSERT_EQ(line[model.line.size()], '\0') << "step " << step;
+                ASSERT_EQ(ftell(fp), static_cast<long>(model.pos)) << "step " << step;
+                ASSERT_EQ(feof(fp) != 0, model.eof) << "step " << step;
+            }
+        }
+    }
+}
