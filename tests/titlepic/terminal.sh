@@ -14,8 +14,8 @@ mkpcx=$(realpath "$2")
 pcxdump=$(realpath "$3")
 
 if ! command -v tmux >/dev/null; then
-    echo "tmux is not installed"
-    exit 1
+    echo "tmux is not installed: skipped"
+    exit 77
 fi
 
 work=$(mktemp -d)
