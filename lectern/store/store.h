@@ -24,8 +24,12 @@ int Gettext(const char* vr);        // splits a typed reference into book, chapt
 constexpr int LINELEN = 2000;
 extern char line[LINELEN];  // the current verse record
 
-// Opens the data file of the book with this code (any case of the name and
-// of the .txt extension) for reading; nullptr when there is none.
+// Opens the data file of the book with this code ("GEN") or file name
+// ("GEN.txt"), in the current directory, found in any case of its letters, for
+// reading as a DOS text stream: positions are byte offsets as stored, and the
+// stream ends at the file's first Ctrl-Z. A directory or other non-regular file
+// counts as missing. nullptr when there is none (or 8 books are open already).
+// Close it with fclose.
 FILE* OpenBook(const char* code);
 int ReadVerse(FILE* fp);       // next record into line: 0, or 1 at the end of the book
 void MoveBack(FILE* fp, int x);  // back x records, looking no further than 2000 bytes
