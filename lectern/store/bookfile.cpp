@@ -11,9 +11,6 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -195,59 +192,30 @@ inline int textgetc(FILE* fp) {
     return c;
 }
 
-// Takes, straight from the stream's buffer, the characters that are neither
-// separator nor carriage return, dropping the carriage returns, until line
-// holds LINELEN - 1 characters or a separator comes, or the buffer runs dry.
-// The same as reading them one by one with textgetc, only sixteen bytes at a
-// time where the processor allows; it never refills the buffer, so the
-// end-of-file and error indicators stay textgetc's business. n characters are
-// already in line; returns the new count.
+// Takes, straight from the stream's buffer, the characters up to the next
+// separator, dropping carriage returns, until line holds LINELEN - 1
+// characters or the buffered bytes run out. The same as reading them one by
+// one with textgetc, only a run at a time. It never refills the buffer, so
+// the end-of-file and error indicators stay textgetc's business. n characters
+// are already in line; returns the new count. The buffer is reached the way
+// gnulib's freadptr does on glibc; elsewhere nothing is taken here.
 int takerun(FILE* fp, int n) {
 #ifdef __GLIBC__
     const char* p = fp->_IO_read_ptr;
     const char* end = fp->_IO_read_end;
     if (p == nullptr || p >= end) return n;
     std::size_t room = static_cast<std::size_t>(LINELEN - 1 - n);
-    if (static_cast<std::size_t>(end - p) > room) end = p + room;  // at most room bytes, so at most room characters
-    char* dst = line + n;  // never more characters stored than bytes taken: dst stays p's distance behind
-#ifdef __SSE2__
-    // Sixteen bytes at a time: a block without separator or carriage return is
-    // copied whole; in the others the pieces between the carriage returns are
-    // copied one after the other, up to a separator.
-    const __m128i sep = _mm_set1_epi8(SEPARATOR), cr = _mm_set1_epi8('\r');
-    while (end - p >= 16) {
-        const char* base = p;
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);  // within line: dst + 16 <= line + n + room
-        unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, cr))));
-        int from = 0;  // the first byte of the block not yet placed
-        while (m != 0) {
-            int k = __builtin_ctz(m);
-            dst += k - from;
-            if (base[k] == SEPARATOR) {
-                p = base + k;
-                goto done;
-            }
-            from = k + 1;  // a carriage return, dropped
-            m &= m - 1;
-            if (end - (base + from) < 16) {
-                p = base + from;
-                goto tail;
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + from)));
-        }
-        dst += 16 - from;
-        p = base + 16;
+    if (static_cast<std::size_t>(end - p) > room) end = p + room;  // no more bytes than line has room for
+    if (const void* sep = std::memchr(p, SEPARATOR, static_cast<std::size_t>(end - p)))
+        end = static_cast<const char*>(sep);  // the separator itself is left for textgetc
+    char* dst = line + n;
+    while (p < end) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+        const char* stop = cr != nullptr ? cr : end;
+        std::memcpy(dst, p, static_cast<std::size_t>(stop - p));
+        dst += stop - p;
+        p = cr != nullptr ? cr + 1 : end;
     }
-tail:
-#endif
-    while (p < end && *p != SEPARATOR) {
-        if (*p != '\r') *dst++ = *p;
-        ++p;
-    }
-#ifdef __SSE2__
-done:
-#endif
     fp->_IO_read_ptr = const_cast<char*>(p);
     n = static_cast<int>(dst - line);
 #else
