@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -143,12 +144,15 @@ std::vector<Record> records(const std::string &code, const std::string &bytes) {
 // Checks an import folder as the reader and the word search will use it;
 // returns the number of verses.
 long verifyFolder(const fs::path &dir) {
-  std::size_t txt = 0;
+  // exactly one file per book, whatever the case of its name
+  std::size_t bookFiles = 0;
   for (auto &e : fs::directory_iterator(dir)) {
     std::string n = e.path().filename().string();
-    if (n.size() > 4 && n.substr(n.size() - 4) == ".TXT") ++txt;
+    for (char &c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char *code : kCodes)
+      if (n == std::string(code) + ".TXT") ++bookFiles;
   }
-  EXPECT_EQ(txt, 66u);
+  EXPECT_EQ(bookFiles, 66u);
   long verses = 0;
   for (const char *code : kCodes) {
     const std::string bytes = slurp(dir / (std::string(code) + ".TXT"));
@@ -171,11 +175,14 @@ long verifyFolder(const fs::path &dir) {
         std::size_t printed = i == 0 ? l.size() : l.size() + 1;
         EXPECT_LE(printed, 78u) << r.head << " line " << i + 1;
         EXPECT_FALSE(l.empty()) << r.head << " line " << i + 1;
+        // markup, paragraph marks (0x14 is the code page's glyph for one),
+        // control bytes such as a separator or Ctrl-Z
         for (char ch : l) {
           auto u = static_cast<unsigned char>(ch);
-          EXPECT_FALSE(u == '<' || u == '>' || u == '{' || u == '}') << r.head << ": markup";
-          EXPECT_FALSE(u == 0x14 || u == 0xB6) << r.head << ": paragraph mark";
-          EXPECT_FALSE(u < 0x20 || u == 0x7F) << r.head << ": control byte " << static_cast<int>(u);
+          if (u == '<' || u == '>' || u == '{' || u == '}' || u == 0xB6 || u < 0x20 || u == 0x7F) {
+            ADD_FAILURE() << r.head << ": byte " << static_cast<int>(u) << " in the text";
+            break;
+          }
         }
         EXPECT_EQ(l.find("  "), std::string::npos) << r.head << ": blank run";
       }
@@ -282,17 +289,23 @@ TEST_F(ImportTool, UnknownModuleIsRefusedAndNothingWritten) {
 
 TEST_F(ImportTool, ReimportReplacesBookFilesAndKeepsOtherFiles) {
   if (!moduleInstalled(kKjv)) GTEST_SKIP() << kKjv << " is not installed (sword-text-kjv)";
+  // an older import of another module, spoilt, with a book file in lower case
+  // and files of the user's own beside it
   fs::path out = scratch / "root" / "data";
-  ASSERT_EQ(runTool(scratch, std::string(kKjv) + " '" + out.string() + "'").status, 0);
-  const std::string gen = slurp(out / "GEN.TXT");
-  { std::ofstream(out / "GEN.TXT", std::ios::trunc) << "spoilt"; }
+  fs::create_directories(out);
+  { std::ofstream(out / ".import-stamp") << "module=otherModule\npsalm-titles=0\n"; }
+  { std::ofstream(out / "GEN.TXT") << "spoilt"; }
+  { std::ofstream(out / "rev.txt") << "old"; }
   { std::ofstream(out / "MYNOTES.TXT") << "kept"; }
   { std::ofstream(out / "TITLE.PCX") << "picture"; }
   ToolRun r = runTool(scratch, std::string(kKjv) + " '" + out.string() + "/'");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(slurp(out / "GEN.TXT"), gen);
+  EXPECT_EQ(verifyFolder(out), 31102);
+  EXPECT_FALSE(fs::exists(out / "rev.txt"));
+  EXPECT_TRUE(fs::exists(out / "REV.TXT"));
   EXPECT_EQ(slurp(out / "MYNOTES.TXT"), "kept");
   EXPECT_EQ(slurp(out / "TITLE.PCX"), "picture");
+  EXPECT_NE(slurp(out / ".import-stamp").find("module=engKJV2006eb\n"), std::string::npos);
   EXPECT_EQ(rootEntries(), std::vector<std::string>{"data"}) << "work folders left behind";
 }
 

@@ -54,17 +54,31 @@ Tag parseTag(std::string_view whole) {
   return t;
 }
 
-// True when the tag carries attribute `key` with the value `value`.
+// True when the tag carries attribute `key` with the value `value`, in
+// double or single quotes.
 bool hasAttr(std::string_view whole, std::string_view key, std::string_view value) {
-  std::string a = " " + std::string(key) + "=\"" + std::string(value) + "\"";
-  std::string b = " " + std::string(key) + "='" + std::string(value) + "'";
-  return whole.find(a) != npos || whole.find(b) != npos;
+  for (char quote : {'"', '\''}) {
+    std::string pattern;
+    pattern.reserve(key.size() + value.size() + 4);
+    pattern += ' ';
+    pattern.append(key);
+    pattern += '=';
+    pattern += quote;
+    pattern.append(value);
+    pattern += quote;
+    if (whole.find(pattern) != npos) return true;
+  }
+  return false;
 }
 
 // True when the tag carries attribute `key` with any value.
 bool hasAttrKey(std::string_view whole, std::string_view key) {
-  std::string a = " " + std::string(key) + "=";
-  return whole.find(a) != npos;
+  std::string pattern;
+  pattern.reserve(key.size() + 2);
+  pattern += ' ';
+  pattern.append(key);
+  pattern += '=';
+  return whole.find(pattern) != npos;
 }
 
 // Finds the tag that closes an element called `name` whose content starts at
