@@ -35,7 +35,8 @@ struct Pcx {
 
     Bytes bytes() const
     {
-        Bytes b(128, 0);
+        // Sized once and filled by index.
+        Bytes b(128 + data.size() + 1 + pal.size(), 0);
         auto put16 = [&](int at, int v) {
             b[at] = static_cast<std::uint8_t>(v & 0xFF);
             b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
@@ -50,9 +51,12 @@ struct Pcx {
         put16(10, ymax);
         b[65] = 1;
         put16(66, bps);
-        b.insert(b.end(), data.begin(), data.end());
-        b.push_back(static_cast<std::uint8_t>(marker));
-        b.insert(b.end(), pal.begin(), pal.end());
+        std::size_t at = 128;
+        for (std::uint8_t v : data)
+            b[at++] = v;
+        b[at++] = static_cast<std::uint8_t>(marker);
+        for (std::uint8_t v : pal)
+            b[at++] = v;
         return b;
     }
 };
