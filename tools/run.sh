@@ -2,7 +2,7 @@
 # Sets up, builds and starts lectern on the King James Version: installs the
 # packages if missing, builds, imports the Bible text once into data/, makes
 # the title picture there, and starts lectern in that folder.
-# Another SWORD Bible module can be named: tools/run.sh engWEB2006eb (say).
+# Another SWORD Bible module can be named: tools/run.sh engWEB2015eb (say).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)

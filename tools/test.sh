@@ -9,13 +9,12 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 bash tools/setup.sh
 
-# The imported King James text, for the tests that read real books.
-bash tools/import-bible.sh engKJV2006eb "$ROOT/build/kjv"
-export VERSICULATOR_KJV="$ROOT/build/kjv"
-
 echo "== build and test"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$JOBS"
+# The imported King James text, for the tests that read real books.
+BUILD_DIR="$ROOT/build/test" bash tools/import-bible.sh engKJV2006eb "$ROOT/build/kjv"
+export VERSICULATOR_KJV="$ROOT/build/kjv"
 ctest --test-dir build/test --output-on-failure -j"$JOBS"
 
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
