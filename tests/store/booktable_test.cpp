@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/store.h"
+#include "versetext.h"
 
 namespace {
 
@@ -75,3 +76,10 @@ TEST(BookTable, EveryCodeFindsItsOwnIndex) {
 }
 
 }  // namespace
+
+// The import tool keeps its own table of codes, to name the files it writes;
+// it must name them exactly as lectern looks them up.
+TEST(BookTable, ImportToolWritesTheSameCodes) {
+    static_assert(swordimport::kBookCount == NBOOKS);
+    for (int i = 0; i < NBOOKS; ++i) EXPECT_STREQ(swordimport::kBooks[i].code, booklist[i]) << i;
+}
