@@ -123,8 +123,9 @@ SOCK="lectern-e2e-$$-$RUN"
 rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/stopped"
 t -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$WORK'; PS1='prompt$ ' exec bash --norc --noprofile -i"
 sleep 0.3
-# In a subshell, so that the lines after lectern wait for it through the stop.
-t send-keys -t e2e "stty -g >before; echo MARKER-BEFORE-LECTERN; ('$LECTERN'; echo \$? >status; stty -g >after)" Enter
+# lectern straight from the shell's prompt, as a user starts it; its status
+# and the terminal's settings are read by a command typed after it ends.
+t send-keys -t e2e "stty -g >before; echo MARKER-BEFORE-LECTERN; '$LECTERN'" Enter
 wait_for "Read a scripture" >/dev/null
 t send-keys -t e2e C-z
 check "Ctrl-Z stops it and shows the shell" wait_for "Stopped"
@@ -137,6 +138,8 @@ check "fg paints the screen again" wait_for "Read a scripture quoting"
 t send-keys -t e2e Down
 check "after fg, keys work" wait_for "Search the Bible for one specific word"
 t send-keys -t e2e Escape
+check "after fg, Esc gives the prompt back" wait_for "prompt$ stty -g >stopped"
+t send-keys -t e2e "echo \$? >status; stty -g >after" Enter
 check "after fg, Esc ends it" wait_status
 check "status 0 after a stop" status_is 0
 check "terminal settings restored after a stop" same_stty
