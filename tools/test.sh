@@ -15,16 +15,19 @@ cmake --build build/test -j"$JOBS"
 # The imported King James text, for the tests that read real books.
 BUILD_DIR="$ROOT/build/test" bash tools/import-bible.sh engKJV2006eb "$ROOT/build/kjv"
 export VERSICULATOR_KJV="$ROOT/build/kjv"
-ctest --test-dir build/test --output-on-failure -j"$JOBS"
+ctest --test-dir build/test --output-on-failure -j"$JOBS" | tee build/test/ctest.log
 
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVERSICULATOR_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -j"$JOBS"
+  ctest --test-dir build/asan --output-on-failure -j"$JOBS" | tee build/asan/ctest.log
 
 echo "== fuzz"
 bash tests/console/fuzz.sh "$ROOT/build/fuzz"
 bash tests/titlepic/fuzz.sh "$ROOT/build/fuzz"
 
-echo "all tests passed"
+# One closing line for both runs (each test counted once per build).
+total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log build/asan/ctest.log |
+  awk '{s += $1} END {print s + 0}')
+echo "tests: $total passed, 0 failed"
