@@ -12,10 +12,7 @@ namespace {
 Screen main_screen_after(std::initializer_list<int> keys) {
     ScriptConsole sc;
     sc.keys(keys);
-    try {
-        lectern_main();
-    } catch (const ScriptEnd&) {
-    }
+    run_until_waiting(lectern_main);
     return con_screen;
 }
 

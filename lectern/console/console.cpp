@@ -1,6 +1,7 @@
 // The console's semantics on the in-memory screen: cursor, colours, the two
 // output paths, scrolling, line input and the key queue. The back end decides
 // only how the screen is shown and where keys come from.
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -39,25 +40,15 @@ void scroll_up(std::uint8_t a) {
     for (int c = 1; c <= s.cols; ++c) s.at(c, s.rows) = Cell{' ', a};
 }
 
-// One row down for attributed output: the new row takes the colours of the
-// old bottom row's first cell.
-void attr_down() {
+// One row down, scrolling at the bottom. The new bottom row takes the colours
+// of the cell under the cursor for plain output, as the BIOS teletype does, and
+// those of the old bottom row's first cell for attributed output.
+void line_down(bool plain) {
     Screen& s = con_screen;
     if (s.y < s.rows) {
         ++s.y;
     } else if (s.y == s.rows) {
-        scroll_up(s.at(1, s.rows).attr);
-    }
-}
-
-// One row down for plain output: the new row takes the colours of the cell
-// under the cursor, as the BIOS teletype does.
-void plain_down() {
-    Screen& s = con_screen;
-    if (s.y < s.rows) {
-        ++s.y;
-    } else if (s.y == s.rows) {
-        scroll_up(s.at(s.x <= s.cols ? s.x : 1, s.rows).attr);
+        scroll_up(s.at(plain && s.x <= s.cols ? s.x : 1, s.rows).attr);
     }
 }
 
@@ -69,12 +60,8 @@ void put(unsigned char c, bool plain) {
         s.x = 1;
         return;
     case '\n':
-        if (plain) {
-            s.x = 1;
-            plain_down();
-        } else {
-            attr_down();
-        }
+        if (plain) s.x = 1;  // plain output sends CR LF
+        line_down(plain);
         return;
     case '\b':
         if (s.x > 1) --s.x;
@@ -93,33 +80,26 @@ void put(unsigned char c, bool plain) {
     }
     if (++s.x > s.cols) {
         s.x = 1;
-        if (s.y <= s.rows) {
-            if (plain)
-                plain_down();
-            else
-                attr_down();
-        }
+        line_down(plain);
     }
 }
 
-// Formats into a buffer and hands each byte to put.
+// Formats into a buffer (a larger one for the rare long text) and hands each
+// byte to put.
 int format_out(bool plain, const char* fmt, va_list ap) {
     char buf[4096];
     va_list copy;
     va_copy(copy, ap);
     int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-    if (n < 0) {
-        va_end(copy);
-        return n;
-    }
-    if (static_cast<std::size_t>(n) < sizeof buf) {
-        for (int i = 0; i < n; ++i) put(static_cast<unsigned char>(buf[i]), plain);
-    } else {
-        std::vector<char> big(static_cast<std::size_t>(n) + 1);
+    const char* text = buf;
+    std::vector<char> big;
+    if (n >= static_cast<int>(sizeof buf)) {
+        big.resize(static_cast<std::size_t>(n) + 1);
         std::vsnprintf(big.data(), big.size(), fmt, copy);
-        for (int i = 0; i < n; ++i) put(static_cast<unsigned char>(big[i]), plain);
+        text = big.data();
     }
     va_end(copy);
+    for (int i = 0; i < n; ++i) put(static_cast<unsigned char>(text[i]), plain);
     tick();
     return n;
 }
@@ -235,8 +215,6 @@ int cprintf(const char* fmt, ...) {
     return n;
 }
 
-int con_vprintf(const char* fmt, va_list ap) { return format_out(true, fmt, ap); }
-
 int con_printf(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
@@ -253,7 +231,7 @@ void con_putchar(int c) {
 // ---- keyboard --------------------------------------------------------------------------
 
 int bioskey(int cmd) {
-    if (!backend) return cmd == 0 ? KEY_ESC : 0;
+    if (!backend) return cmd == 0 ? KEY_ESC : 0;  // no keyboard at all: nothing waits, and a wait gives up
     if (cmd == 1) {
         backend->poll_keys(false);
         backend->present(false);
@@ -284,7 +262,7 @@ char* con_gets(char* buf, int size) {
     for (;;) {
         int k = bioskey(0);
         int c = k & 0xFF;
-        if (k == KEY_ENTER || (c == '\r')) {
+        if (c == '\r') {  // Enter
             put('\n', true);
             break;
         }

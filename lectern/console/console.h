@@ -6,7 +6,6 @@
 // and nothing else in the program knows or cares.
 #pragma once
 
-#include <cstdarg>
 #include <cstdint>
 
 // Key codes as the BIOS keyboard read returns them: scan code * 256 + character.
@@ -67,7 +66,6 @@ int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- plain output (standard output in DOS): each glyph keeps its cell's colours --
 int con_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-int con_vprintf(const char* fmt, va_list ap) __attribute__((format(printf, 1, 0)));
 void con_putchar(int c);
 
 // ---- keyboard ----------------------------------------------------------------

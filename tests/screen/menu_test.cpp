@@ -92,10 +92,7 @@ TEST_P(MainMenuMoves, BarAndHelpLineFollowTheKeys) {
     ScriptConsole sc;
     mode = 3;
     for (int k : GetParam().keys) sc.keys({k});
-    try {
-        menu(25, 10, 15, 15, 5, 3, main_items, 0, 0, 0);
-    } catch (const ScriptEnd&) {
-    }
+    run_until_waiting([&] { menu(25, 10, 15, 15, 5, 3, main_items, 0, 0, 0); });
     int s = GetParam().sel;
     EXPECT_EQ(bar_row(sc), 11 + s);
     EXPECT_EQ(help_text(sc), help[s]);
@@ -167,10 +164,7 @@ TEST(PickList, BarIsLightGreyWhileItWaits) {
     ScriptConsole sc;
     mode = 3;
     sc.keys({KEY_DOWN});
-    try {
-        menu(3, 6, 15, 15, 3, 15, pick_items, 0, 0, 1);
-    } catch (const ScriptEnd&) {
-    }
+    run_until_waiting([&] { menu(3, 6, 15, 15, 3, 15, pick_items, 0, 0, 1); });
     for (int c = 4; c <= 11; ++c) EXPECT_EQ(sc.bg(c, 8), 7) << c;
     EXPECT_EQ(sc.bg(4, 7), 3);
 }
@@ -180,10 +174,7 @@ TEST(Menu, OneItemListStaysOnItsItemAndRepaintsTheHelp) {
     ScriptConsole sc;
     mode = 3;
     sc.keys({KEY_UP});
-    try {
-        menu(25, 10, 15, 15, 5, 3, one, 0, 0, 0);
-    } catch (const ScriptEnd&) {
-    }
+    run_until_waiting([&] { menu(25, 10, 15, 15, 5, 3, one, 0, 0, 0); });
     EXPECT_EQ(sc.bg(26, 11), 3);
     // The help line was written afresh on a new blue bar.
     for (int c = 1; c <= 79; ++c) EXPECT_EQ(sc.bg(c, 1), 1);
@@ -193,10 +184,7 @@ TEST(Menu, OneItemListStaysOnItsItemAndRepaintsTheHelp) {
 TEST(Menu, CentredBoxOfNineItems) {
     ScriptConsole sc;
     mode = 3;
-    try {
-        menu(1, 1, 15, 15, 5, 3, main_items, 1, 0, 1);
-    } catch (const ScriptEnd&) {
-    }
+    run_until_waiting([&] { menu(1, 1, 15, 15, 5, 3, main_items, 1, 0, 1); });
     EXPECT_EQ(sc.ch(27, 8), 201);
     EXPECT_EQ(sc.ch(54, 18), 188);
     EXPECT_EQ(sc.text(9, 29, 52), main_items[0]);
@@ -205,10 +193,7 @@ TEST(Menu, CentredBoxOfNineItems) {
 TEST(Menu, Mode2OverridesTheColours) {
     ScriptConsole sc(80, 25, 2);
     mode = 2;
-    try {
-        menu(25, 10, 15, 15, 5, 3, main_items, 0, 0, 0);
-    } catch (const ScriptEnd&) {
-    }
+    run_until_waiting([&] { menu(25, 10, 15, 15, 5, 3, main_items, 0, 0, 0); });
     mode = 3;
     EXPECT_EQ(sc.fg(25, 10), 0) << "black frame";
     EXPECT_EQ(sc.bg(25, 10), 7);

@@ -19,6 +19,18 @@ struct ProgramExit {
     int status;
 };
 
+// Runs f until it returns or waits for a key past the end of the script, and
+// leaves the screen as it then stands; true when it was left waiting.
+template <class F>
+bool run_until_waiting(F&& f) {
+    try {
+        f();
+        return false;
+    } catch (const ScriptEnd&) {
+        return true;
+    }
+}
+
 class ScriptConsole : public ConsoleBackend {
 public:
     // Attaches itself as the console, a fresh cols x rows display in BIOS mode `mode`.
