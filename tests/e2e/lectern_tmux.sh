@@ -108,6 +108,17 @@ check "status of SIGTERM" status_is 143
 check "terminal settings restored after SIGTERM" same_stty
 check "normal screen back after SIGTERM" marker_back
 
+# --- SIGHUP and SIGQUIT: the same way out ------------------------------------------------------
+for sig in HUP:129 QUIT:131; do
+    start 80 25
+    wait_for "Read a scripture" >/dev/null
+    kill -"${sig%%:*}" "$(cat "$WORK/pid")"
+    check "SIG${sig%%:*} ends the program" wait_status
+    check "status of SIG${sig%%:*}" status_is "${sig##*:}"
+    check "terminal settings restored after SIG${sig%%:*}" same_stty
+    check "normal screen back after SIG${sig%%:*}" marker_back
+done
+
 # --- SIGINT (Ctrl-C) ---------------------------------------------------------------------------
 start 80 25
 wait_for "Read a scripture" >/dev/null
