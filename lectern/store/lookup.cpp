@@ -5,12 +5,10 @@
 
 #include "console/console.h"
 #include "screen/screen.h"
+#include "store/ascii.h"
 #include "store/store.h"
 
 namespace {
-
-// An ASCII letter in upper case; every other byte as it is.
-char upcase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // True when input is a case-insensitive prefix of name (up to the whole name).
 bool isprefix(const char* input, const char* name) {
@@ -19,14 +17,9 @@ bool isprefix(const char* input, const char* name) {
     return true;
 }
 
-// White space as the formatted-input rules know it.
-bool isblank_(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-bool isdigit_(char c) { return c >= '0' && c <= '9'; }
-
 // Skips a run of white space, also an empty one.
 void skipws(const char*& p) {
-    while (isblank_(*p)) ++p;
+    while (is_blank(*p)) ++p;
 }
 
 // The %d rule: skips white space and reads an optionally signed decimal number.
@@ -37,9 +30,9 @@ bool scan_int(const char*& p, std::int16_t& out) {
     const char* q = p;
     bool neg = false;
     if (*q == '+' || *q == '-') neg = (*q++ == '-');
-    if (!isdigit_(*q)) return false;
+    if (!is_digit(*q)) return false;
     std::uint32_t v = 0;
-    for (; isdigit_(*q); ++q) v = (v * 10u + static_cast<std::uint32_t>(*q - '0')) & 0xFFFFu;
+    for (; is_digit(*q); ++q) v = (v * 10u + static_cast<std::uint32_t>(*q - '0')) & 0xFFFFu;
     if (neg) v = (0x10000u - v) & 0xFFFFu;
     out = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
     p = q;
@@ -52,7 +45,7 @@ bool scan_word(const char*& p, char* out, int width) {
     skipws(p);
     if (*p == '\0') return false;
     int n = 0;
-    while (n < width && *p != '\0' && !isblank_(*p)) out[n++] = *p++;
+    while (n < width && *p != '\0' && !is_blank(*p)) out[n++] = *p++;
     out[n] = '\0';
     return true;
 }
@@ -132,7 +125,7 @@ const char* Getbookfile(char* input) {
 // cannot be read keeps its value. Always 0.
 int Gettext(const char* vr) {
     const char* p = vr;
-    if (isdigit_(vr[0])) {
+    if (is_digit(vr[0])) {
         std::int16_t sec = 0;
         char bk[21] = "";  // a number with no word behind it gives the number and a blank
         scan_int(p, sec);  // cannot fail: the text starts with a digit
