@@ -41,15 +41,15 @@ void BM_ReadVerseAllBooks(benchmark::State& state) {
         records = 0;
         bytes = 0;
         for (int c = 0; c < NBOOKS; ++c) {
-            FILE* fp = OpenBook(booklist[c]);
+            BookFile* fp = OpenBook(booklist[c]);
             if (fp == nullptr) {
                 state.SkipWithError("a book file is missing");
                 return;
             }
             while (ReadVerse(fp) == 0) ++records;
-            fseek(fp, 0, SEEK_END);
-            bytes += ftell(fp);
-            fclose(fp);
+            bseekend(fp);
+            bytes += btell(fp);
+            CloseBook(fp);
         }
         benchmark::DoNotOptimize(line);
     }

@@ -20,8 +20,6 @@ constexpr int QUEUE = 256;
 int queue[QUEUE];
 int q_head = 0, q_count = 0;
 
-int pending_scan = -1;  // getch: the scan code still owed after an extended key's 0
-
 // Shows what has been drawn, unless it was shown a moment ago.
 void tick() {
     if (backend) backend->present(false);
@@ -141,7 +139,6 @@ void con_attach(ConsoleBackend* b, int disp_cols, int disp_rows, int mode) {
     dac_defaults(s.dac);
     s.beeps = 0;
     q_head = q_count = 0;
-    pending_scan = -1;
 }
 
 void key_push(int code) {
@@ -245,17 +242,9 @@ int bioskey(int cmd) {
     return k;
 }
 
-int getch() {
-    if (pending_scan >= 0) {
-        int scan = pending_scan;
-        pending_scan = -1;
-        return scan;
-    }
-    int k = bioskey(0);
-    int c = k & 0xFF;
-    if (c == 0) pending_scan = (k >> 8) & 0xFF;
-    return c;
-}
+// Takes one whole key: an arrow or F-key is one key too, so a "press a key"
+// wait is never answered by what is left of the key before it.
+int getch() { return bioskey(0) & 0xFF; }
 
 char* con_gets(char* buf, int size) {
     int len = 0;

@@ -73,7 +73,7 @@ void con_putchar(int c);
 // characters are taken and further typing is refused with a beep. Backspace
 // edits, Enter ends; the line end is not stored. Returns buf.
 char* con_gets(char* buf, int size);
-int getch();           // a key without echo: its character, or 0 and then the scan code
+int getch();           // one whole key without echo: its character, 0 for a key without one
 int bioskey(int cmd);  // 0: wait for a key and take it; 1: the waiting key left queued, or 0
 void con_fflush();     // drop what the standard input stream holds; queued keys stay
 

@@ -24,15 +24,33 @@ int Gettext(const char* vr);        // splits a typed reference into book, chapt
 constexpr int LINELEN = 2000;
 extern char line[LINELEN];  // the current verse record
 
-// Opens the data file of the book with this code ("GEN") or file name
-// ("GEN.txt"), in the current directory, found in any case of its letters, for
-// reading as a DOS text stream: positions are byte offsets as stored, and the
-// stream ends at the file's first Ctrl-Z. A directory or other non-regular file
-// counts as missing. nullptr when there is none (or 8 books are open already).
-// Close it with fclose.
-FILE* OpenBook(const char* code);
-int ReadVerse(FILE* fp);       // next record into line: 0, or 1 at the end of the book
-void MoveBack(FILE* fp, int x);  // back x records, looking no further than 2000 bytes
+// An open book data file, read as a DOS text stream: its bytes as stored up to
+// the first Ctrl-Z, a position that is a byte offset into the file, and the
+// end-of-file and error indicators of a stream.
+struct BookFile;
 
-// ---- the book list -----------------------------------------------------------------
-void ShowBooks(int tp);
+// Opens the data file of the book with this code ("GEN") or file name
+// ("GEN.txt"), in the current directory, found in any case of its letters.
+// A directory or other non-regular file counts as missing. nullptr when there
+// is none (or too many books are open). Close it with CloseBook.
+BookFile* OpenBook(const char* code);
+void CloseBook(BookFile* fp);
+void CloseBooks();  // closes every book still open
+
+int ReadVerse(BookFile* fp);       // next record into line: 0, or 1 at the end of the book
+void MoveBack(BookFile* fp, int x);  // back x records, looking no further than 2000 bytes
+
+// The stream operations the reader and the copy need.
+void brewind(BookFile* fp);         // to the start; clears end-of-file
+void bseekend(BookFile* fp);        // to the end (the first Ctrl-Z); clears end-of-file
+int beof(const BookFile* fp);       // the end-of-file indicator
+int berror(const BookFile* fp);     // the error indicator: the file could not be read whole (it stays set)
+long btell(const BookFile* fp);     // the position, in bytes from the start
+
+// ---- the export file -------------------------------------------------------------------
+// A DOS text file opened for appending: created when missing, its contents kept,
+// every "\n" written as CR LF. nullptr when it cannot be opened for writing
+// (a directory, a missing folder, no permission).
+FILE* OpenExport(const char* name);
+void ExportWrite(FILE* out, const char* text);
+int CloseExport(FILE* out);  // 0, or EOF when any write or the close itself failed

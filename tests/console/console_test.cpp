@@ -231,12 +231,13 @@ TEST(ConsoleKeys, PeekLeavesTheKeyQueued) {
     EXPECT_EQ(bioskey(1), 0);
 }
 
-TEST(ConsoleKeys, GetchGivesZeroThenTheScanCodeForExtendedKeys) {
+TEST(ConsoleKeys, GetchTakesAWholeKeyEvenAnExtendedOne) {
     ScriptConsole sc;
-    sc.keys({KEY_PGDN, 0x1E61});
-    EXPECT_EQ(getch(), 0);
-    EXPECT_EQ(getch(), 0x51);
+    sc.keys({KEY_PGDN, 0x1E61, KEY_F1});
+    EXPECT_EQ(getch(), 0);  // PgDn: no character, and nothing of it left behind
     EXPECT_EQ(getch(), 'a');
+    EXPECT_EQ(getch(), 0);
+    EXPECT_EQ(sc.keys_left(), 0);
 }
 
 TEST(ConsoleKeys, WaitingPastTheScriptFailsInsteadOfHanging) {

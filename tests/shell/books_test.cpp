@@ -6,6 +6,7 @@
 
 #include "console/backend.h"
 #include "script_console.h"
+#include "shell/shell.h"
 #include "store/store.h"
 
 namespace {
@@ -72,6 +73,15 @@ TEST(ShowBooks, FromTheMainMenu) {
         EXPECT_EQ(sc.bg(1, row), 0);
         EXPECT_EQ(sc.bg(80, row), 0);
     }
+}
+
+TEST(ShowBooks, AnArrowKeyDismissesItWholeSoTheNextListWaits) {
+    ScriptConsole sc;
+    sc.keys({KEY_DOWN});
+    ShowBooks(1);
+    EXPECT_EQ(sc.keys_left(), 0);
+    EXPECT_TRUE(run_until_waiting([] { ShowBooks(1); }));  // waits for its own key
+    check_list(sc);
 }
 
 TEST(ShowBooks, OverAnotherScreen) {

@@ -35,7 +35,7 @@ std::string rec(const std::string& head, const std::string& text) {
 std::string held(const std::string& head, const std::string& text) { return head + " " + text + "\n"; }
 
 // Runs each test in a fresh folder under /tmp and removes it afterwards.
-class BookFile : public ::testing::Test {
+class BookData : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(getcwd(olddir_, sizeof olddir_), nullptr);
@@ -45,7 +45,7 @@ protected:
         ASSERT_EQ(chdir(dir_.c_str()), 0);
     }
     void TearDown() override {
-        for (FILE* fp : open_) fclose(fp);
+        CloseBooks();
         ASSERT_EQ(chdir(olddir_), 0);
         std::string cmd = "rm -rf '" + dir_ + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -57,64 +57,77 @@ protected:
         std::fclose(fp);
     }
     // Writes GEN.txt with these bytes and opens it through OpenBook.
-    FILE* book_of(const std::string& bytes) {
-        for (FILE* old : open_) fclose(old);  // one book open at a time
-        open_.clear();
+    BookFile* book_of(const std::string& bytes) {
+        CloseBooks();  // one book open at a time
         put("GEN.txt", bytes);
-        FILE* fp = OpenBook("GEN");
+        BookFile* fp = OpenBook("GEN");
         EXPECT_NE(fp, nullptr);
-        if (fp != nullptr) open_.push_back(fp);
         return fp;
     }
     std::string dir_;
     char olddir_[4096];
-    std::vector<FILE*> open_;
 };
 
 // ---- finding the file -----------------------------------------------------------
 
-TEST_F(BookFile, OpensTheFileInAnyCaseOfItsName) {
+TEST_F(BookData, OpensTheFileInAnyCaseOfItsName) {
     const char* names[] = {"GEN.txt", "GEN.TXT", "gen.txt", "Gen.Txt", "gEn.tXT"};
     const char* asked[] = {"GEN", "gen", "GEN.txt", "GEN.TXT", "gen.TxT"};
     for (const char* name : names) {
         put(name, rec("GEN 1:1", "Light came first."));
         for (const char* code : asked) {
-            FILE* fp = OpenBook(code);
+            BookFile* fp = OpenBook(code);
             ASSERT_NE(fp, nullptr) << "file " << name << ", asked for " << code;
             EXPECT_EQ(ReadVerse(fp), 0);
             EXPECT_STREQ(line, "GEN 1:1 Light came first.\n");
-            fclose(fp);
+            CloseBook(fp);
         }
         ASSERT_EQ(unlink(name), 0);
     }
 }
 
-TEST_F(BookFile, MissingDirectoryAndBadNamesGiveNoStream) {
+TEST_F(BookData, MissingDirectoryAndBadNamesGiveNoStream) {
     EXPECT_EQ(OpenBook("GEN"), nullptr);
     ASSERT_EQ(mkdir("GEN.txt", 0755), 0);
     ASSERT_EQ(mkdir("exo.TXT", 0755), 0);
     EXPECT_EQ(OpenBook("GEN"), nullptr);  // a directory counts as missing
     EXPECT_EQ(OpenBook("EXO"), nullptr);
     put("Exo.txt", rec("EXO 1:1", "A file beside the folder."));
-    FILE* fp = OpenBook("EXO");  // the regular file wins over the directory of the same name
+    BookFile* fp = OpenBook("EXO");  // the regular file wins over the directory of the same name
     ASSERT_NE(fp, nullptr);
     EXPECT_EQ(ReadVerse(fp), 0);
     EXPECT_STREQ(line, "EXO 1:1 A file beside the folder.\n");
-    fclose(fp);
+    CloseBook(fp);
     put("LEV.doc", rec("LEV 1:1", "x"));
-    for (const char* bad : {"", "LEV", "LEV.doc", "../GEN", "/etc/passwd", ".txt", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"})
+    for (const char* bad : {"", "LEV", "LEV.doc", "../GEN", "/etc/passwd", ".txt", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                            "ABCDEFGHIJKL", "ABCDEFGHI", "ABCDEFGH.TXTX"})
         EXPECT_EQ(OpenBook(bad), nullptr) << bad;
 }
 
-TEST_F(BookFile, AFifoCountsAsMissingAndNeverBlocks) {
+TEST_F(BookData, ClosingEveryBookGivesTheSlotsBack) {
+    put("GEN.txt", rec("GEN 1:1", "Light came first."));
+    std::vector<BookFile*> open;
+    while (BookFile* fp = OpenBook("GEN")) {
+        open.push_back(fp);
+        ASSERT_LT(open.size(), 100u);
+    }
+    EXPECT_GE(open.size(), 2u);  // the reader and the copy hold one each
+    CloseBook(open.back());
+    EXPECT_NE(OpenBook("GEN"), nullptr);
+    EXPECT_EQ(OpenBook("GEN"), nullptr);
+    CloseBooks();
+    for (std::size_t i = 0; i < open.size(); ++i) EXPECT_NE(OpenBook("GEN"), nullptr);
+}
+
+TEST_F(BookData, AFifoCountsAsMissingAndNeverBlocks) {
     ASSERT_EQ(mkfifo("NUM.txt", 0644), 0);
     EXPECT_EQ(OpenBook("NUM"), nullptr);
 }
 
 // ---- reading records ------------------------------------------------------------------
 
-TEST_F(BookFile, ReadsRecordsInOrderWithCrLfAsOneLineFeed) {
-    FILE* fp = book_of(rec("GEN 1:1", "The first invented verse.") +
+TEST_F(BookData, ReadsRecordsInOrderWithCrLfAsOneLineFeed) {
+    BookFile* fp = book_of(rec("GEN 1:1", "The first invented verse.") +
                        rec("GEN 1:2", "A verse over three lines,\nthe second one,\nand the third.") +
                        rec("GEN 1:3", "The last one."));
     ASSERT_EQ(ReadVerse(fp), 0);  // the leading separator is skipped
@@ -124,14 +137,14 @@ TEST_F(BookFile, ReadsRecordsInOrderWithCrLfAsOneLineFeed) {
     EXPECT_EQ(std::strchr(line, '\r'), nullptr);
     ASSERT_EQ(ReadVerse(fp), 0);  // the last record ends at the end of the file
     EXPECT_EQ(std::string(line), held("GEN 1:3", "The last one."));
-    EXPECT_TRUE(feof(fp));
+    EXPECT_TRUE(beof(fp));
     std::strcpy(line, "untouched");
     EXPECT_EQ(ReadVerse(fp), 1);
     EXPECT_STREQ(line, "untouched");
     EXPECT_EQ(ReadVerse(fp), 1);
 }
 
-TEST_F(BookFile, EdgesOfRecordShape) {
+TEST_F(BookData, EdgesOfRecordShape) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -156,7 +169,7 @@ TEST_F(BookFile, EdgesOfRecordShape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FILE* fp = book_of(c.bytes);
+        BookFile* fp = book_of(c.bytes);
         ASSERT_NE(fp, nullptr);
         int call = 0;
         for (const auto& [result, text] : c.reads) {
@@ -165,22 +178,22 @@ TEST_F(BookFile, EdgesOfRecordShape) {
             ASSERT_EQ(ReadVerse(fp), result);
             EXPECT_EQ(std::string(line), text);
         }
-        EXPECT_TRUE(feof(fp));
+        EXPECT_TRUE(beof(fp));
     }
 }
 
-TEST_F(BookFile, RecordOf1998CharactersIsWholeAndOf1999IsCut) {
+TEST_F(BookData, RecordOf1998CharactersIsWholeAndOf1999IsCut) {
     // head (8) + text + the two line breaks: 1998 and 1999 characters after CRs are dropped
     const std::string t1997 = std::string(1988, 'a');
     const std::string t1999 = std::string(1989, 'b');
-    FILE* fp = book_of(rec("GEN 1:1", t1997) + rec("GEN 1:2", t1999) + rec("GEN 1:3", "After."));
+    BookFile* fp = book_of(rec("GEN 1:1", t1997) + rec("GEN 1:2", t1999) + rec("GEN 1:3", "After."));
     ASSERT_EQ(ReadVerse(fp), 0);
     EXPECT_EQ(std::strlen(line), 1997u);
     EXPECT_EQ(std::string(line), held("GEN 1:1", t1997));
     ASSERT_EQ(ReadVerse(fp), 1);
     EXPECT_EQ(std::strlen(line), 1998u);
     EXPECT_EQ(std::string(line), "GEN 1:2 " + t1999 + "\n");
-    EXPECT_FALSE(feof(fp));  // the stream stands inside the record
+    EXPECT_FALSE(beof(fp));  // the stream stands inside the record
 
     // The same counts, the long record last in the file
     fp = book_of(rec("GEN 1:1", t1997));
@@ -188,30 +201,30 @@ TEST_F(BookFile, RecordOf1998CharactersIsWholeAndOf1999IsCut) {
     EXPECT_EQ(std::strlen(line), 1997u);
 }
 
-TEST_F(BookFile, FileWithoutSeparatorsNeverOverrunsOrHangs) {
+TEST_F(BookData, FileWithoutSeparatorsNeverOverrunsOrHangs) {
     std::string text;
     for (int i = 0; i < 500; ++i) text += "no separator here\r\n";
-    FILE* fp = book_of(text);
+    BookFile* fp = book_of(text);
     EXPECT_EQ(ReadVerse(fp), 1);  // longer than a record can be
     EXPECT_EQ(std::strlen(line), 1998u);
     MoveBack(fp, 1);  // no separator in the window: forward to the end of the file
-    EXPECT_TRUE(feof(fp));
+    EXPECT_TRUE(beof(fp));
     EXPECT_EQ(ReadVerse(fp), 1);
 }
 
-TEST_F(BookFile, BinaryJunkAndNulBytesAreSafe) {
+TEST_F(BookData, BinaryJunkAndNulBytesAreSafe) {
     std::string junk;
     std::uint32_t s = 12345;
     for (int i = 0; i < 20000; ++i) {
         s = s * 1103515245u + 12345u;
         junk += static_cast<char>(s >> 24);
     }
-    FILE* fp = book_of(junk);
+    BookFile* fp = book_of(junk);
     int records = 0;
     while (ReadVerse(fp) == 0 && records < 100000) ++records;
     EXPECT_LT(records, 100000);
     for (int x : {1, 3, 7, -2, 1000}) {
-        fseek(fp, 0, SEEK_END);
+        bseekend(fp);
         MoveBack(fp, x);
         for (int i = 0; i < 50 && ReadVerse(fp) == 0; ++i) {
         }
@@ -225,29 +238,35 @@ TEST_F(BookFile, BinaryJunkAndNulBytesAreSafe) {
     EXPECT_EQ(line[14], '\0');
 }
 
-TEST_F(BookFile, ReadErrorGivesEmptyLineAndOne) {
-    FILE* fp = std::fopen("out.txt", "wb");  // reading a stream open for writing fails
+TEST_F(BookData, ReadErrorGivesEmptyLineAndOne) {
+    // A regular file whose every read fails: the memory of this process at offset 0.
+    ASSERT_EQ(symlink("/proc/self/mem", "GEN.txt"), 0);
+    BookFile* fp = OpenBook("GEN");
     ASSERT_NE(fp, nullptr);
+    EXPECT_TRUE(berror(fp));
     std::strcpy(line, "stale");
     EXPECT_EQ(ReadVerse(fp), 1);
     EXPECT_STREQ(line, "");
-    std::fclose(fp);
+    brewind(fp);  // the error stays: the file was never read whole
+    EXPECT_TRUE(berror(fp));
+    EXPECT_EQ(ReadVerse(fp), 1);
+    CloseBook(fp);
 }
 
-TEST_F(BookFile, CtrlZIsTheEndForSeekAndTell) {
+TEST_F(BookData, CtrlZIsTheEndForSeekAndTell) {
     std::string bytes = rec("GEN 1:1", "Alpha.") + rec("GEN 1:2", "Beta.");
     const long end = static_cast<long>(bytes.size());
-    FILE* fp = book_of(bytes + "\x1a" + rec("GEN 9:9", "Hidden junk behind the end."));
-    ASSERT_EQ(fseek(fp, 0, SEEK_END), 0);
-    EXPECT_EQ(ftell(fp), end);
+    BookFile* fp = book_of(bytes + "\x1a" + rec("GEN 9:9", "Hidden junk behind the end."));
+    bseekend(fp);
+    EXPECT_EQ(btell(fp), end);
     EXPECT_EQ(ReadVerse(fp), 0);  // at the end: one empty record, then the end
     EXPECT_STREQ(line, "");
     EXPECT_EQ(ReadVerse(fp), 1);
-    rewind(fp);
+    brewind(fp);
     while (ReadVerse(fp) == 0) {
     }
-    EXPECT_EQ(ftell(fp), end);  // the stream stays on the Ctrl-Z
-    clearerr(fp);
+    EXPECT_EQ(btell(fp), end);  // the stream stays on the Ctrl-Z
+    bseekend(fp);  // clears the end-of-file indicator where the stream stands
     EXPECT_EQ(ReadVerse(fp), 0);
     EXPECT_EQ(ReadVerse(fp), 1);
     MoveBack(fp, 1);  // back from the end lands on the last record before the Ctrl-Z
@@ -272,22 +291,22 @@ std::string twelve() {
 }
 
 // The number of the record that ReadVerse gives next.
-int next_record(FILE* fp) {
+int next_record(BookFile* fp) {
     if (ReadVerse(fp) != 0) return -1;
     int ch = 0, vs = 0;
     if (std::sscanf(line, "GEN %d:%d", &ch, &vs) != 2) return -2;
     return vs;
 }
 
-TEST_F(BookFile, TwelveRecordsOf300Bytes) {
+TEST_F(BookData, TwelveRecordsOf300Bytes) {
     const std::string bytes = twelve();
     ASSERT_EQ(bytes.size(), 3600u);
-    FILE* fp = book_of(bytes);
+    BookFile* fp = book_of(bytes);
     for (int i = 1; i <= 12; ++i) ASSERT_EQ(next_record(fp), i);
-    EXPECT_EQ(ftell(fp), 3600);
+    EXPECT_EQ(btell(fp), 3600);
 }
 
-TEST_F(BookFile, MoveBackLandsOnTheRightRecord) {
+TEST_F(BookData, MoveBackLandsOnTheRightRecord) {
     struct Case {
         int read;  // records read first (13: read until ReadVerse gives 1; 0: none)
         int x;
@@ -302,103 +321,40 @@ TEST_F(BookFile, MoveBackLandsOnTheRightRecord) {
     const std::string bytes = twelve();
     for (const Case& c : cases) {
         SCOPED_TRACE("read " + std::to_string(c.read) + ", MoveBack by " + std::to_string(c.x));
-        FILE* fp = book_of(bytes);
+        BookFile* fp = book_of(bytes);
         for (int i = 0; i < c.read; ++i) ReadVerse(fp);
         MoveBack(fp, c.x);
         EXPECT_EQ(next_record(fp), c.next);
     }
 }
 
-TEST_F(BookFile, MoveBackByZeroChangesNothing) {
-    FILE* fp = book_of(twelve());
+TEST_F(BookData, MoveBackByZeroChangesNothing) {
+    BookFile* fp = book_of(twelve());
     for (int i = 0; i < 13; ++i) ReadVerse(fp);
-    ASSERT_TRUE(feof(fp));
+    ASSERT_TRUE(beof(fp));
     MoveBack(fp, 0);
-    EXPECT_TRUE(feof(fp));
-    EXPECT_EQ(ftell(fp), 3600);
+    EXPECT_TRUE(beof(fp));
+    EXPECT_EQ(btell(fp), 3600);
 }
 
-TEST_F(BookFile, MoveBackFromPositionZeroAndFromTheEnd) {
-    FILE* fp = book_of(twelve());
+TEST_F(BookData, MoveBackFromPositionZeroAndFromTheEnd) {
+    BookFile* fp = book_of(twelve());
     MoveBack(fp, 1);
-    EXPECT_EQ(ftell(fp), 1);  // just after the first separator
+    EXPECT_EQ(btell(fp), 1);  // just after the first separator
     EXPECT_EQ(next_record(fp), 1);
-    ASSERT_EQ(fseek(fp, 0, SEEK_END), 0);
+    bseekend(fp);
     MoveBack(fp, 6);
-    EXPECT_EQ(ftell(fp), 1801);
+    EXPECT_EQ(btell(fp), 1801);
     EXPECT_EQ(next_record(fp), 7);
 }
 
-TEST_F(BookFile, WithoutTheFirstSeparatorMovingBackToTheStartGivesRecordTwo) {
+TEST_F(BookData, WithoutTheFirstSeparatorMovingBackToTheStartGivesRecordTwo) {
     std::string bytes = twelve().substr(0, 900).substr(1);  // records 1-3, the first without its separator
-    FILE* fp = book_of(bytes);
+    BookFile* fp = book_of(bytes);
     EXPECT_EQ(next_record(fp), 1);
     EXPECT_EQ(next_record(fp), 2);
     MoveBack(fp, 5);
     EXPECT_EQ(next_record(fp), 2);
-}
-
-// ---- failed seeks ---------------------------------------------------------------------
-
-// An in-memory stream whose seeks to any place but the start fail.
-struct FailingSeeks {
-    std::string bytes;
-    long pos = 0;
-    bool fail_window;  // also fail the seek to the window's start (else only later ones)
-    int seeks = 0;
-};
-
-ssize_t fs_read(void* cookie, char* buf, size_t n) {
-    auto* f = static_cast<FailingSeeks*>(cookie);
-    size_t left = f->bytes.size() - static_cast<size_t>(f->pos);
-    if (n > left) n = left;
-    std::memcpy(buf, f->bytes.data() + f->pos, n);
-    f->pos += static_cast<long>(n);
-    return static_cast<ssize_t>(n);
-}
-
-int fs_seek(void* cookie, off64_t* off, int whence) {
-    auto* f = static_cast<FailingSeeks*>(cookie);
-    long to = whence == SEEK_SET ? static_cast<long>(*off) : f->pos + static_cast<long>(*off);
-    if (whence == SEEK_END) return -1;
-    if (to != f->pos && to != 0) {
-        bool window = f->seeks++ == 0;
-        if (!window || f->fail_window) return -1;
-    }
-    f->pos = to;
-    *off = to;
-    return 0;
-}
-
-FILE* failing_stream(FailingSeeks* f) {
-    FILE* fp = fopencookie(f, "rb", cookie_io_functions_t{fs_read, nullptr, fs_seek, nullptr});
-    if (fp != nullptr) setvbuf(fp, nullptr, _IONBF, 0);  // every seek reaches the cookie
-    return fp;
-}
-
-TEST_F(BookFile, FailedSeeksShowFileErrorAndGoToTheStart) {
-    struct Case {
-        bool fail_window;
-        const char* message;
-        long after;  // where the stream stands afterwards
-    };
-    for (const Case& c : {Case{true, "File Error (1)", 0}, Case{false, "File Error (2)", 1}}) {
-        SCOPED_TRACE(c.message);
-        ScriptConsole sc;
-        sc.type("x");
-        FailingSeeks f{twelve(), 0, c.fail_window};
-        FILE* fp = failing_stream(&f);
-        ASSERT_NE(fp, nullptr);
-        for (int i = 0; i < 9; ++i) ASSERT_EQ(ReadVerse(fp), 0);  // past 2000 bytes: the window starts later than 0
-        MoveBack(fp, 3);
-        int col = (80 - static_cast<int>(std::strlen(c.message))) / 2;
-        EXPECT_EQ(sc.text(1, col, col + static_cast<int>(std::strlen(c.message)) - 1), c.message) << sc.dump();
-        EXPECT_EQ(sc.bg(1, 1), 4);
-        EXPECT_EQ(sc.keys_left(), 0);
-        EXPECT_EQ(ftell(fp), c.after);
-        EXPECT_EQ(next_record(fp), 1);
-        fclose(fp);
-    }
 }
 
 }  // namespace
@@ -464,7 +420,7 @@ struct Model {
     }
 };
 
-TEST_F(BookFile, ReadVerseAndMoveBackAgreeWithTheModelOnRandomFiles) {
+TEST_F(BookData, ReadVerseAndMoveBackAgreeWithTheModelOnRandomFiles) {
     std::uint32_t seed = 2024;
     auto rnd = [&seed](std::uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
@@ -489,7 +445,7 @@ TEST_F(BookFile, ReadVerseAndMoveBackAgreeWithTheModelOnRandomFiles) {
         }
         if (round % 4 == 3) bytes.insert(rnd(static_cast<std::uint32_t>(bytes.size())), 1, '\x1a');
         Model model(bytes);
-        FILE* fp = book_of(bytes);
+        BookFile* fp = book_of(bytes);
         ASSERT_NE(fp, nullptr);
         for (int step = 0; step < 3000; ++step) {
             std::uint32_t op = rnd(20);
@@ -498,13 +454,13 @@ TEST_F(BookFile, ReadVerseAndMoveBackAgreeWithTheModelOnRandomFiles) {
                 MoveBack(fp, x);
                 model.move_back(x);
                 std::memcpy(line, model.line.c_str(), model.line.size() + 1);  // MoveBack leaves line undefined
-                ASSERT_EQ(ftell(fp), static_cast<long>(model.pos)) << "MoveBack " << x;
+                ASSERT_EQ(btell(fp), static_cast<long>(model.pos)) << "MoveBack " << x;
             } else if (op == 1) {
-                fseek(fp, 0, SEEK_END);
+                bseekend(fp);
                 model.pos = model.s.size();
                 model.eof = false;
             } else if (op == 2) {
-                rewind(fp);
+                brewind(fp);
                 model.pos = 0;
                 model.eof = false;
             } else {
@@ -512,8 +468,8 @@ TEST_F(BookFile, ReadVerseAndMoveBackAgreeWithTheModelOnRandomFiles) {
                 ASSERT_EQ(ReadVerse(fp), want_result) << "step " << step;
                 ASSERT_EQ(std::memcmp(line, model.line.data(), model.line.size()), 0) << "step " << step;
                 ASSERT_EQ(line[model.line.size()], '\0') << "step " << step;
-                ASSERT_EQ(ftell(fp), static_cast<long>(model.pos)) << "step " << step;
-                ASSERT_EQ(feof(fp) != 0, model.eof) << "step " << step;
+                ASSERT_EQ(btell(fp), static_cast<long>(model.pos)) << "step " << step;
+                ASSERT_EQ(beof(fp) != 0, model.eof) << "step " << step;
             }
         }
     }

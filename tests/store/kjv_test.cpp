@@ -65,7 +65,7 @@ TEST_F(Kjv, EveryBookFromItsFirstVerseToItsLast) {
     long verses = 0;
     for (int c = 0; c < NBOOKS; ++c) {
         SCOPED_TRACE(booknames[c]);
-        FILE* fp = OpenBook(booklist[c]);
+        BookFile* fp = OpenBook(booklist[c]);
         ASSERT_NE(fp, nullptr);
         ASSERT_EQ(ReadVerse(fp), 0);
         EXPECT_EQ(head(), std::string(booklist[c]) + " 1:1");
@@ -77,20 +77,20 @@ TEST_F(Kjv, EveryBookFromItsFirstVerseToItsLast) {
             ASSERT_LT(std::strlen(line), 1998u);
         } while (ReadVerse(fp) == 0);
         verses += n - 1;
-        EXPECT_TRUE(feof(fp));
+        EXPECT_TRUE(beof(fp));
         EXPECT_EQ(last, std::string(booklist[c]) + " " + last_verse[c]);
         MoveBack(fp, 1);  // back onto the last verse
         ASSERT_EQ(ReadVerse(fp), 0);
         EXPECT_EQ(head(), std::string(booklist[c]) + " " + last_verse[c]);
-        fclose(fp);
+        CloseBook(fp);
     }
     EXPECT_EQ(verses, 31102);
 }
 
 TEST_F(Kjv, MoveBackFromTheEndOfPsalms) {
-    FILE* fp = OpenBook("PSA");
+    BookFile* fp = OpenBook("PSA");
     ASSERT_NE(fp, nullptr);
-    ASSERT_EQ(fseek(fp, 0, SEEK_END), 0);
+    bseekend(fp);
     MoveBack(fp, 6);  // Psalm 150 has six verses: R(n-5) is its first
     ASSERT_EQ(ReadVerse(fp), 0);
     EXPECT_EQ(head(), "PSA 150:1");
@@ -102,7 +102,7 @@ TEST_F(Kjv, MoveBackFromTheEndOfPsalms) {
     MoveBack(fp, 3);  // after reading 150:1, three back: 149:8
     ASSERT_EQ(ReadVerse(fp), 0);
     EXPECT_EQ(head(), "PSA 149:8");
-    fclose(fp);
+    CloseBook(fp);
 }
 
 }  // namespace

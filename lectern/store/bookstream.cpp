@@ -1,0 +1,138 @@
+// The two kinds of DOS text file the program uses: book files, read whole into
+// memory up to their first Ctrl-Z and served as a stream from there, and the
+// export file, appended to with every "\n" written as CR LF.
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "store/ascii.h"
+#include "store/bookstream.h"
+
+namespace {
+
+constexpr char CTRL_Z = 0x1A;
+constexpr long MAXBYTES = 16L << 20;  // a book file is read no further than this (the largest book is 250 KB)
+constexpr int MAXBOOKS = 4;           // open books at one time; the program needs two
+
+BookFile books[MAXBOOKS];
+
+// Reads the file behind fd into b, up to its first Ctrl-Z. A read error keeps
+// what came before it and sets the error indicator.
+void load(BookFile* b, int fd) {
+    struct stat st;
+    long want = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<long>(st.st_size) : 0;
+    if (want > MAXBYTES) want = MAXBYTES;
+    b->size = 0;
+    for (;;) {
+        if (b->size == MAXBYTES) break;
+        if (b->size == static_cast<long>(b->data.size())) {
+            long grow = want > b->size ? want - b->size + 1 : 65536;  // one byte more shows the end at once
+            if (b->size + grow > MAXBYTES) grow = MAXBYTES - b->size;
+            b->data.resize(static_cast<std::size_t>(b->size + grow));
+        }
+        char* at = b->data.data() + b->size;
+        ssize_t got = read(fd, at, b->data.size() - static_cast<std::size_t>(b->size));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            b->err = true;
+            break;
+        }
+        if (got == 0) break;
+        if (const void* z = std::memchr(at, CTRL_Z, static_cast<std::size_t>(got))) {
+            b->size += static_cast<const char*>(z) - at;
+            break;
+        }
+        b->size += got;
+    }
+}
+
+}  // namespace
+
+// Opens the data file of a book: code is the book's code ("GEN") or the file's
+// name ("GEN.txt"), found in the current directory in any case of its letters.
+BookFile* OpenBook(const char* code) {
+    char name[16];
+    std::size_t len = std::strlen(code);
+    if (len == 0 || len > 12 || std::strchr(code, '/') != nullptr) return nullptr;
+    std::memcpy(name, code, len + 1);
+    const char* dot = std::strrchr(name, '.');
+    if (dot == nullptr) {
+        if (len > 8) return nullptr;    // a name of more than eight characters needs its extension
+        std::memcpy(name + len, ".TXT", 5);  // the spelling the import tool writes: found at the first try
+    } else if (dot == name || !same_icase(dot, ".txt")) {
+        return nullptr;
+    }
+    BookFile* b = nullptr;
+    for (BookFile& s : books)
+        if (!s.used) {
+            b = &s;
+            break;
+        }
+    if (b == nullptr) return nullptr;
+    int fd = open_any_case(name);
+    if (fd < 0) return nullptr;
+    b->used = true;
+    b->pos = 0;
+    b->eof = b->err = false;
+    load(b, fd);
+    close(fd);
+    return b;
+}
+
+void CloseBook(BookFile* fp) {
+    if (fp != nullptr) fp->used = false;
+}
+
+void CloseBooks() {
+    for (BookFile& b : books) b.used = false;
+}
+
+void brewind(BookFile* fp) {
+    fp->pos = 0;
+    fp->eof = false;
+}
+
+void bseekend(BookFile* fp) {
+    fp->pos = fp->size;
+    fp->eof = false;
+}
+
+int beof(const BookFile* fp) { return fp->eof ? 1 : 0; }
+int berror(const BookFile* fp) { return fp->err ? 1 : 0; }
+long btell(const BookFile* fp) { return fp->pos; }
+
+// ---- the export file --------------------------------------------------------------
+
+// Opens name for appending. The open does not block (a FIFO without a reader
+// fails at once) and a directory is refused by the system itself.
+FILE* OpenExport(const char* name) {
+    int fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* out = fdopen(fd, "a");
+    if (out == nullptr) close(fd);
+    return out;
+}
+
+// Writes text, each "\n" as CR LF. A failed write sets the stream's error indicator.
+void ExportWrite(FILE* out, const char* text) {
+    for (const char* p = text; *p != '\0';) {
+        const char* nl = std::strchr(p, '\n');
+        std::size_t n = nl != nullptr ? static_cast<std::size_t>(nl - p) : std::strlen(p);
+        if (n > 0) std::fwrite(p, 1, n, out);
+        if (nl == nullptr) break;
+        std::fwrite("\r\n", 1, 2, out);
+        p = nl + 1;
+    }
+}
+
+// Closes the export file: 0 when everything reached it, EOF when a write, the
+// final flush or the close failed.
+int CloseExport(FILE* out) {
+    bool bad = std::fflush(out) != 0 || std::ferror(out) != 0;
+    if (std::fclose(out) != 0) bad = true;
+    return bad ? EOF : 0;
+}

@@ -1,0 +1,67 @@
+// Finding a book file by its name in any case of its letters: GEN.TXT, GEN.txt
+// and gen.txt are one name, as they were on the file system the books come from.
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "store/ascii.h"
+#include "store/bookstream.h"
+
+namespace {
+
+// Opens name for reading when it is a regular file; -1 otherwise (missing, a
+// directory, a device). O_NONBLOCK keeps a FIFO from blocking the open.
+int openregular(const char* name) {
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Copies src into dst (room for n) with its ASCII letters in upper or lower case.
+void casecopy(char* dst, const char* src, std::size_t n, bool up) {
+    std::size_t i = 0;
+    for (; i + 1 < n && src[i] != '\0'; ++i) dst[i] = up ? upcase(src[i]) : lowcase(src[i]);
+    dst[i] = '\0';
+}
+
+}  // namespace
+
+// Tries the name as given, then CODE.TXT, CODE.txt and code.txt, and at last
+// every entry of the directory.
+int open_any_case(const char* name) {
+    int fd = openregular(name);
+    if (fd >= 0) return fd;
+    const std::size_t len = std::strlen(name);
+    const char* dot = std::strrchr(name, '.');
+    if (dot == nullptr || len >= 64) return -1;
+    const std::size_t stemlen = static_cast<std::size_t>(dot - name);
+    const bool cases[][2] = {{true, true}, {true, false}, {false, false}};  // stem, extension: upper?
+    char tried[4][64];
+    std::memcpy(tried[0], name, len + 1);
+    for (int i = 0; i < 3; ++i) {
+        char* t = tried[i + 1];
+        casecopy(t, name, stemlen + 1, cases[i][0]);
+        casecopy(t + stemlen, dot, sizeof tried[0] - stemlen, cases[i][1]);
+        bool again = false;
+        for (int j = 0; j <= i; ++j) again = again || std::strcmp(t, tried[j]) == 0;
+        if (!again && (fd = openregular(t)) >= 0) return fd;
+    }
+    DIR* dir = opendir(".");
+    if (dir == nullptr) return -1;
+    while (const dirent* e = readdir(dir)) {
+        if (!same_icase(e->d_name, name)) continue;
+        fd = openregular(e->d_name);
+        if (fd >= 0) break;
+    }
+    closedir(dir);
+    return fd;
+}
