@@ -22,6 +22,7 @@ inline void clear_search() {
     divisor = words = ctr = 0;
     std::memset(Words, 0, sizeof Words);
     std::memset(lne, 0, sizeof lne);
+    wptr = nullptr;
     line[0] = '\0';
 }
 
