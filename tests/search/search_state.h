@@ -23,6 +23,7 @@ inline void clear_search() {
     std::memset(Words, 0, sizeof Words);
     std::memset(lne, 0, sizeof lne);
     wptr = nullptr;
+    nomatches = 0;
     line[0] = '\0';
 }
 
