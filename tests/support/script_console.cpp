@@ -2,6 +2,7 @@
 #include "script_console.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "console/keys.h"
 
@@ -9,14 +10,28 @@ ScriptConsole::ScriptConsole(int cols, int rows, int bios_mode) { con_attach(thi
 
 ScriptConsole::~ScriptConsole() { con_attach(nullptr, 80, 25, 3); }
 
+void ScriptConsole::append(int key) {
+    script_.push_back(Step{key, hold_ < 0 ? 0 : hold_, hold_ >= 0});
+    hold_ = -1;
+}
+
 ScriptConsole& ScriptConsole::keys(std::initializer_list<int> codes) {
-    script_.insert(script_.end(), codes.begin(), codes.end());
+    for (int k : codes) append(k);
     return *this;
 }
 
 ScriptConsole& ScriptConsole::type(const char* text) {
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
-        script_.push_back(key_for_char(*p));
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) append(key_for_char(*p));
+    return *this;
+}
+
+ScriptConsole& ScriptConsole::after_polls(int n) {
+    hold_ = n < 0 ? 0 : n;
+    return *this;
+}
+
+ScriptConsole& ScriptConsole::then(std::function<int(bool)> next) {
+    then_ = std::move(next);
     return *this;
 }
 
@@ -50,12 +65,30 @@ std::string ScriptConsole::dump() const {
 }
 
 void ScriptConsole::poll_keys(bool wait) {
-    // The keyboard hands over one key at a time, so that bioskey(1) sees the
-    // script's next key and nothing beyond it.
+    // A held key waits for its looks to pass, then joins the queue.
+    if (next_ < script_.size() && script_[next_].held) {
+        Step& s = script_[next_];
+        if (!wait && s.polls > 0) {
+            --s.polls;
+            return;
+        }
+        key_push(script_[next_++].key);
+        return;
+    }
+    // Otherwise the keyboard hands over one key at a time, so that bioskey(1)
+    // sees the script's next key and nothing beyond it.
     if (key_count() > 0) return;
     if (next_ < script_.size()) {
-        key_push(script_[next_++]);
+        key_push(script_[next_++].key);
         return;
+    }
+    if (then_) {
+        const int k = then_(wait);
+        if (k > 0) {
+            key_push(k);
+            return;
+        }
+        if (k == 0 && !wait) return;
     }
     if (wait)
         throw ScriptEnd("the program waits for a key, but all " + std::to_string(script_.size()) +

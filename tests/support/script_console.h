@@ -4,6 +4,7 @@
 // hanging), and the program's end (quit, con_exit) throws ProgramExit.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,20 @@ public:
     ScriptConsole& keys(std::initializer_list<int> codes);
     // Appends the keys that typing this text gives ('\r' is Enter).
     ScriptConsole& type(const char* text);
+    // Holds the next key appended back until the program has looked at the
+    // keyboard without waiting (bioskey(1)) n times after it became the
+    // script's next key: the look after those n hands it over, behind any key
+    // still queued, as a key pressed while the program works would arrive. A
+    // wait for a key (bioskey(0), getch, a line read) hands it over at once.
+    // sc.after_polls(40).keys({KEY_ESC}) presses Esc during a scan, before the
+    // 41st verse is read.
+    ScriptConsole& after_polls(int n);
+    // Keys after the script's own: next(waiting) is asked for each further key,
+    // one at a time, when none is queued: with waiting true when the program
+    // waits for a key, false when it only looks (bioskey(1)). It answers a key
+    // code, 0 for no key now (a wait takes 0 as the end), or -1 for the end of
+    // the script. It may read the screen to choose.
+    ScriptConsole& then(std::function<int(bool waiting)> next);
     int keys_left() const;
 
     // Reading the screen back.
@@ -59,7 +74,15 @@ public:
     [[noreturn]] void terminate(int status) override;
 
 private:
-    std::vector<int> script_;
+    struct Step {
+        int key;
+        int polls;  // looks without waiting still to pass before the key is handed over
+        bool held;  // given with after_polls: it joins the queue behind keys still there
+    };
+    void append(int key);
+    std::vector<Step> script_;
     std::size_t next_ = 0;
+    int hold_ = -1;  // the polls for the next key appended, or -1
+    std::function<int(bool)> then_;
     int presents_ = 0;
 };
