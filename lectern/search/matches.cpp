@@ -1,0 +1,96 @@
+// The match list: the reference and an excerpt of every verse found.
+#include <cstring>
+
+#include "search.h"
+#include "store/ascii.h"
+#include "store/store.h"
+
+versetag matar[NMATCH];
+int nomatches;
+
+namespace {
+
+// Steps p back over letters and digits (alnum true) or over the other
+// characters (alnum false), stopping at the start of line.
+const char* back_over(const char* p, bool alnum) {
+    while (p > line && is_alnum(static_cast<unsigned char>(*p)) == alnum) --p;
+    return p;
+}
+
+// Where the excerpt starts, before blanks, digits and colons are passed. For a
+// single-word or cross search whose first word ends 21 characters or more into
+// the record: in front of the third word before that word. Otherwise, and
+// when that walk would reach the start of the record: behind the reference.
+const char* excerpt_start() {
+    const long len = static_cast<long>(std::strlen(line));
+    if (cond == 0 && hybrid == 0 && wptr != nullptr && wptr - line >= 21 && wptr - line <= len) {
+        const char* p = back_over(wptr - 1, false);  // onto the hit word's last character
+        p = back_over(p, true);                      // in front of the hit word
+        for (int i = 0; i < 3 && p > line; ++i) p = back_over(back_over(p, false), true);
+        if (p > line) return p;
+    }
+    char wrd[WORDLEN], w2[WORDLEN];
+    const char* p = line;
+    for (int i = 0; i < 3; ++i) p = GetNextWord(p, wrd, w2);  // book, chapter, verse
+    return p;
+}
+
+// Reads an unsigned decimal number at p as a 16-bit int would hold it.
+std::int16_t read_digits(const char*& p) {
+    unsigned v = 0;
+    while (is_digit(static_cast<unsigned char>(*p))) v = (v * 10 + static_cast<unsigned>(*p++ - '0')) % 65536u;
+    return static_cast<std::int16_t>(v);
+}
+
+// Reads a decimal number at p in the manner of %d: blanks, a sign, at least one
+// digit. False when there is no number.
+bool read_number(const char*& p, std::int16_t& n) {
+    while (is_blank(static_cast<unsigned char>(*p))) ++p;
+    bool neg = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (!is_digit(static_cast<unsigned char>(*p))) return false;
+    std::int16_t v = read_digits(p);
+    n = neg ? static_cast<std::int16_t>(-v) : v;
+    return true;
+}
+
+// Reads the head of the record in the form "%3s %d:%d": up to three non-blank
+// characters into bk, then the chapter, a colon and the verse. A head without
+// that form gives chapter and verse 0.
+void read_head(const char* p, versetag& m) {
+    while (is_blank(static_cast<unsigned char>(*p))) ++p;
+    int k = 0;
+    while (k < 3 && *p != '\0' && !is_blank(static_cast<unsigned char>(*p))) m.bk[k++] = *p++;
+    m.bk[k] = '\0';
+    std::int16_t ch = 0, vs = 0;
+    bool ok = k > 0 && read_number(p, ch) && *p == ':';
+    if (ok) {
+        ++p;
+        ok = read_number(p, vs);
+    }
+    m.chp = ok ? ch : 0;
+    m.vs = ok ? vs : 0;
+}
+
+}  // namespace
+
+// Fills entry nomatches of matar from the record in line: its reference and
+// up to 69 characters of its text, blanks and other non-printing characters as
+// spaces, starting a few words before the first search word where that word
+// lies far enough in. The caller counts the entry. Returns 0.
+int addverse() {
+    if (nomatches < 0 || nomatches >= NMATCH) return 0;
+    versetag& m = matar[nomatches];
+
+    const char* p = excerpt_start();
+    while (is_blank(static_cast<unsigned char>(*p)) || is_digit(static_cast<unsigned char>(*p)) || *p == ':') ++p;
+    int k = 0;
+    for (; k < EXCERPT && p[k] != '\0'; ++k) {
+        const unsigned char c = static_cast<unsigned char>(p[k]);
+        m.tx[k] = (is_alnum(c) || is_punct(c)) ? p[k] : ' ';
+    }
+    m.tx[k] = '\0';
+
+    read_head(line, m);
+    return 0;
+}

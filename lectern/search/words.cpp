@@ -1,0 +1,55 @@
+// The word scanner, the word list and the search state the menu, the search
+// and the reader share.
+#include <cstring>
+
+#include "search.h"
+#include "store/ascii.h"
+
+int cross, cond, hybrid;
+char Words[NWORDS][WORDLEN];
+int words = 1;
+int divisor;
+int search;
+int rt;
+char lne[LNELEN];
+int ctr;
+
+// The next word of the text at ptr: the first run of letters and digits (at
+// most 28 of them) upper-cased into wrd. With search 1 also the raw token, the
+// printable run that starts at the word, into w2 (cut at 29 characters), and rt:
+// 1 when that run ends in a line feed that is not the text's last character.
+// Returns the position just behind the letters taken; at the end of the text
+// wrd is empty and the position is that of the NUL. Never reads past the NUL.
+const char* GetNextWord(const char* ptr, char* wrd, char* w2) {
+    const char* p = ptr;
+    while (*p != '\0' && !is_alnum(static_cast<unsigned char>(*p))) ++p;
+    const char* at = p;  // the word's first letter or digit, or the NUL
+
+    int n = 0;
+    while (n < WORDLEN - 2 && is_alnum(static_cast<unsigned char>(*p))) wrd[n++] = upcase(*p++);
+    wrd[n] = '\0';
+
+    if (search == 1) {
+        const char* e = at;
+        int k = 0;
+        for (; static_cast<unsigned char>(*e) >= 0x21 && static_cast<unsigned char>(*e) <= 0x7E; ++e)
+            if (k < WORDLEN - 1) w2[k++] = *e;
+        w2[k] = '\0';
+        rt = (*e == '\n' && e[1] != '\0') ? 1 : 0;
+    }
+    return p;
+}
+
+// Appends the words of the typed line in lne to Words, from entry ctr on;
+// words beyond the 20th entry are dropped.
+void AddWords() {
+    char wrd[WORDLEN], w2[WORDLEN];
+    const char* p = lne;
+    for (;;) {
+        p = GetNextWord(p, wrd, w2);
+        if (wrd[0] == '\0') return;
+        if (ctr < 0 || ctr >= NWORDS) return;
+        std::memcpy(Words[ctr], wrd, sizeof wrd);
+        ++ctr;
+    }
+}
