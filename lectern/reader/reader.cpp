@@ -1,5 +1,6 @@
 // Go To Text, Read a Book and the paged reader: a book shown a page at a time
 // from a chosen verse, paged and scrolled with the keys of the key bar.
+#include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
@@ -53,7 +54,8 @@ void ReadBook() {
     con_gets(book, BOOKLEN);
     if (book[0] == '\0') return;
     if (!lookup_book()) return;
-    CloseBooks();
+    std::fflush(nullptr);
+    CloseBooks();  // no book file is left open
     ReadScrip();
 }
 

@@ -25,7 +25,7 @@ const char* excerpt_start() {
     const long len = static_cast<long>(std::strlen(line));
     if (cond == 0 && hybrid == 0 && wptr != nullptr && wptr - line >= 21 && wptr - line <= len) {
         const char* p = back_over(wptr - 1, false);  // onto the hit word's last character
-        p = back_over(p, true);                        // in front of the hit word
+        p = back_over(p, true);                      // in front of the hit word
         for (int i = 0; i < 3 && p > line; ++i) p = back_over(back_over(p, false), true);
         if (p > line) return p;
     }

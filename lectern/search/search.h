@@ -9,14 +9,14 @@ constexpr int NWORDS = 20;   // entries of the word list
 constexpr int WORDLEN = 30;  // one word field: a word of up to 28 characters, or a raw token of 29, and the NUL
 constexpr int LNELEN = 60;   // a typed word line of up to 59 characters and its NUL
 
-extern int cross, cond, hybrid;  // the kind of search: all 0 for one word
+extern int cross, cond, hybrid;      // the kind of search: all 0 for one word
 extern char Words[NWORDS][WORDLEN];  // the search words, upper-case, in the order typed
-extern int words;    // valid entries of Words (1, with an empty entry, until a search sets it)
-extern int divisor;  // hybrid: Words[0] to Words[divisor - 1] are required, the rest optional
-extern int search;   // 1 while the result browser runs: the reader shows the search words in green
-extern int rt;       // after GetNextWord with search 1: its raw token ends a line inside the text
-extern char lne[LNELEN];  // the search dialog's typed line
-extern int ctr;      // the search dialog's word counter: the next free entry of Words
+extern int words;                    // valid entries of Words (1, with an empty entry, until a search sets it)
+extern int divisor;                  // hybrid: Words[0] to Words[divisor - 1] are required, the rest optional
+extern int search;                   // 1 while the result browser runs: the reader shows the search words in green
+extern int rt;                       // after GetNextWord with search 1: its raw token ends a line inside the text
+extern char lne[LNELEN];             // the search dialog's typed line
+extern int ctr;                      // the search dialog's word counter: the next free entry of Words
 
 // The next word of the text at ptr, upper-cased into wrd (28 characters at
 // most); with search 1 also its raw token into w2 (29 at most) and rt. Returns
@@ -37,10 +37,10 @@ constexpr int NMATCH = 500;  // matches kept at most
 constexpr int EXCERPT = 69;  // characters of an excerpt at most
 
 struct versetag {
-    char bk[8];          // book code, as "GEN"
-    std::int16_t chp;    // chapter
-    std::int16_t vs;     // verse
-    char tx[75];         // the excerpt
+    char bk[8];        // book code, as "GEN"
+    std::int16_t chp;  // chapter
+    std::int16_t vs;   // verse
+    char tx[75];       // the excerpt
 };
 extern versetag matar[NMATCH];
 extern int nomatches;  // valid entries of matar

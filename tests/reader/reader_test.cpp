@@ -11,6 +11,7 @@
 #include "console/backend.h"
 #include "reader/reader.h"
 #include "script_console.h"
+#include "search/search.h"
 #include "store/store.h"
 
 namespace {
@@ -145,6 +146,25 @@ TEST(Reader, DownIsRefusedExactlyAtTheEnd) {
     EXPECT_EQ(page(sc), span(20, 39));
     read_with(sc, {KEY_PGDN, KEY_UP, KEY_DOWN});  // one record short of the end, Down is taken
     EXPECT_EQ(page(sc), span(21, 40));
+}
+
+TEST(Reader, SearchWordsAreGreenOnEveryPage) {
+    BookFolder dir;
+    dir.put("GEN.TXT", book_text(50));
+    ScriptConsole sc;
+    search = 1;
+    std::strcpy(Words[0], "NUMBER");
+    words = 1;
+    for (auto keys : {std::initializer_list<int>{}, {KEY_PGDN}, {KEY_PGDN, KEY_DOWN}, {KEY_END}}) {
+        read_with(sc, keys);
+        int first = page(sc).front();
+        // "GEN 1:1 An invented verse, number 1.": the word after the blank behind "verse,"
+        int col = first % 10 == 0 ? 29 : 28;  // GEN c:10 is one column longer
+        EXPECT_EQ(sc.text(3, col, col + 5), "number") << sc.dump();
+        for (int c = col; c < col + 6; ++c) EXPECT_EQ(sc.fg(c, 3), 2) << c;
+        EXPECT_EQ(sc.fg(col - 2, 3), 15);  // "verse," stays white
+    }
+    search = 0;
 }
 
 TEST(Reader, EscClosesTheBookAndReturns) {
@@ -347,16 +367,21 @@ TEST(Reader, DamagedBooksNeverTrapTheReader) {
         book_text(5) + "\x1fGEN 9:9 " + std::string(2500, 'y') + "\r\n",  // a record too long
         book_text(12).substr(0, 300),                                   // ends in the middle of a record
     };
-    for (const std::string& bytes : cases) {
-        BookFolder dir;
-        dir.put("GEN.TXT", bytes);
-        ScriptConsole sc;
-        sc.keys({KEY_PGDN, KEY_END, KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_PGDN, KEY_HOME, KEY_F1, 'x', KEY_ESC});
-        std::strcpy(book, "GEN");
-        chapter = verse = 1;
-        ReadScrip();
-        EXPECT_EQ(sc.keys_left(), 0);
-    }
+    for (int highlighted : {0, 1})
+        for (const std::string& bytes : cases) {
+            BookFolder dir;
+            dir.put("GEN.TXT", bytes);
+            ScriptConsole sc;
+            sc.keys({KEY_PGDN, KEY_END, KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_PGDN, KEY_HOME, KEY_F1, 'x', KEY_ESC});
+            std::strcpy(book, "GEN");
+            chapter = verse = 1;
+            search = highlighted;  // the printer word by word, as from the search results
+            std::strcpy(Words[0], "Y");
+            words = 1;
+            ReadScrip();
+            search = 0;
+            EXPECT_EQ(sc.keys_left(), 0);
+        }
 }
 
 }  // namespace

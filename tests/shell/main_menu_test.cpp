@@ -130,6 +130,7 @@ TEST(MainDispatch, ReturnsToTheMenuOnTheItemUsedLast) {
         ScriptConsole sc;
         for (int i = 0; i < t.downs; ++i) sc.keys({KEY_DOWN});
         sc.keys({KEY_ENTER});
+        if (t.downs == 0 || t.downs == 5 || t.downs == 6) sc.keys({KEY_ENTER});  // an empty line cancels the command
         chapter = 9;
         verse = 9;
         cross = cond = hybrid = 0;

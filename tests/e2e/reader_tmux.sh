@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The reader and Copy to File on a real terminal, on the imported KJV.
+# Usage: reader_tmux.sh PATH/TO/lectern KJV-FOLDER (exit 77: skipped, no KJV)
+set -u
+PROGRAM=$(realpath "$1")
+KJV=${2:-${VERSICULATOR_KJV:-}}
+[ -n "$KJV" ] && [ -f "$KJV/GEN.TXT" ] || { echo "no imported KJV: skipped"; exit 77; }
+WORK=$(mktemp -d)
+trap 't kill-server; rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/tmux_lib.sh"
+for f in "$KJV"/*.TXT; do ln -s "$(realpath "$f")" "$WORK/"; done
+
+start 80 25
+wait_for "Read a scripture" >/dev/null
+
+# --- Go To Text, then every key of the key bar ----------------------------------------------
+t send-keys -t e2e Enter
+check "Go To Text asks for the verse" wait_for "Type in the Verse :"
+t send-keys -t e2e "John 3:16" Enter
+check "the page starts with JOH 3:16 on row 3" wait_row 3 "JOH 3:16 For God so loved"
+check "the title" row_has 1 "Read Scriptures : John"
+check "the key bar" row_has 25 "PgUp  PgDn  Home  End"
+check "the reference is yellow" row_colour 3 "38;2;255;255;85"
+t send-keys -t e2e PageDown
+check "PgDn: the next page" wait_row 3 "JOH 3:26 "
+t send-keys -t e2e PageUp
+check "PgUp: six verses before the page" wait_row 3 "JOH 3:20 "
+t send-keys -t e2e Down
+check "Down: one verse later" wait_row 3 "JOH 3:21 "
+t send-keys -t e2e Up
+check "Up: one verse earlier" wait_row 3 "JOH 3:20 "
+t send-keys -t e2e End
+check "End: the last six verses" wait_row 3 "JOH 21:20 "
+check "End: the book's last verse is shown" wait_for "JOH 21:25 "
+t send-keys -t e2e Home
+check "Home: the first verse" wait_row 3 "JOH 1:1 In the beginning"
+t send-keys -t e2e F1
+check "F1 shows the book list" wait_for "Press a Key to Continue"
+check "F1: the list over the page" has "Song Of Solomon"
+t send-keys -t e2e x
+check "after F1 the same page" wait_row 3 "JOH 1:1 In the beginning"
+check "after F1 the book list is gone" bash -c "! tmux -L '$SOCK' capture-pane -p -t e2e | grep -qF 'Press a Key'"
+t send-keys -t e2e Escape
+check "Esc: back to the menu" wait_for "Read a scripture quoting"
+
+# --- Read a Book through the pick list ------------------------------------------------------------
+t send-keys -t e2e Down Down Down Down Down Enter
+check "Read a Book asks for the book" wait_for "Type in the book :"
+t send-keys -t e2e jo Enter
+check "the pick list" wait_for "Choose the correct book from the list"
+t send-keys -t e2e Down Down Down Down Enter
+check "John from the pick list, at its start" wait_row 3 "JOH 1:1 "
+t send-keys -t e2e Escape
+wait_for "Read a scripture" >/dev/null
+
+# --- Copy to File, compared byte for byte with the records ----------------------------------------
+t send-keys -t e2e Down Enter
+check "Copy to File asks for the start" wait_for "Type in the Start Verse :"
+t send-keys -t e2e "ps 23:1" Enter "ps 23:6" Enter "psalm23.txt" Enter
+check "Copy to File: back to the menu" wait_for "Copy a range of scripture to file"
+# The records as stored, without the closing empty line of each.
+python3 - "$KJV/PSA.TXT" "$WORK/expected" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read().split(b'\x1f')
+recs = [r for r in data if r.startswith(b'PSA 23:')]
+open(sys.argv[2], 'wb').write(b''.join(r[:-2] for r in recs))
+PY
+check "the export holds Psalm 23 exactly, in CR LF lines" cmp "$WORK/expected" "$WORK/psalm23.txt"
+check "six verses" test "$(grep -c '^PSA 23:' "$WORK/psalm23.txt")" -eq 6
+
+t send-keys -t e2e Escape
+check "Esc ends the program" wait_status
+check "status 0" status_is 0
+check "terminal settings restored" same_stty
+
+echo "reader end to end: $passes passed, $fails failed"
+[ "$fails" -eq 0 ]
