@@ -1,0 +1,85 @@
+// Search for Word over every book of the imported King James Version, with
+// counts that any whole-word search of the text gives. The folder is
+// $VERSICULATOR_KJV, else the repository's data folder; without the books the
+// tests are skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "script_console.h"
+#include "screen/screen.h"
+#include "search_state.h"
+
+namespace {
+
+// The folder holding the 66 book files, or "" when there is none.
+std::string kjv_folder() {
+    if (const char* env = std::getenv("VERSICULATOR_KJV"); env != nullptr && *env != '\0') return env;
+    std::string here = __FILE__;  // <repo>/tests/search/kjv_search_test.cpp
+    std::string repo = here.substr(0, here.rfind("/tests/search/"));
+    struct stat st;
+    if (stat((repo + "/data/GEN.TXT").c_str(), &st) == 0 || stat((repo + "/data/GEN.txt").c_str(), &st) == 0)
+        return repo + "/data";
+    return "";
+}
+
+class KjvSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string dir = kjv_folder();
+        if (dir.empty()) GTEST_SKIP() << "no imported KJV: set VERSICULATOR_KJV or import into <repo>/data";
+        ASSERT_NE(getcwd(olddir_, sizeof olddir_), nullptr);
+        ASSERT_EQ(chdir(dir.c_str()), 0) << dir;
+        moved_ = true;
+    }
+    void TearDown() override {
+        CloseBooks();
+        if (moved_) {
+            ASSERT_EQ(chdir(olddir_), 0);
+        }
+    }
+    char olddir_[4096];
+    bool moved_ = false;
+};
+
+TEST_F(KjvSearch, WordCountsOverAllBooks) {
+    struct Case {
+        const char* word;
+        int matches;
+        const char* count;  // columns 25-41 of row 10
+    };
+    for (const Case& c : {Case{"love", 281, "Matches found 281"}, Case{"Selah", 75, "Matches found 75 "},
+                          Case{"LORD", 500, "Matches found 500"}}) {
+        SCOPED_TRACE(c.word);
+        ScriptConsole sc;
+        init();
+        clear_search();
+        sc.type((std::string("\r\r") + c.word + "\r").c_str());
+        ASSERT_TRUE(run_until_waiting(SearchWord));  // at "Press a Key to Continue"
+        EXPECT_EQ(nomatches, c.matches);
+        EXPECT_EQ(sc.text(10, 25, 41), c.count);
+        EXPECT_EQ(sc.text(14, 25, 39), "Search complete");
+        EXPECT_EQ(sc.text(8, 25, 50), "Searching Books GEN to REV");
+        CloseBooks();
+    }
+}
+
+TEST_F(KjvSearch, TheFirstMatchesOfLove) {
+    ScriptConsole sc;
+    init();
+    clear_search();
+    sc.type("\r\rlove\r").keys({'k'});
+    ASSERT_TRUE(run_until_waiting(SearchWord));  // in the browser
+    ASSERT_EQ(nomatches, 281);
+    EXPECT_EQ(sc.text(25, 1, 79),
+              "  PgUp DgDn \x18\x19 To Move    Enter To View          Esc To Quit    Page  1 of 13  ");
+    EXPECT_EQ(sc.text(2, 1, 10), "GEN 27:4  ");  // savoury meat, such as I love
+    EXPECT_EQ(sc.bg(1, 2), 4);
+    EXPECT_EQ(search, 1);
+}
+
+}  // namespace
