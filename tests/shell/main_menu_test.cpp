@@ -111,11 +111,13 @@ TEST_P(MainEnds, WithStatusZeroOnAClearedScreen) {
 INSTANTIATE_TEST_SUITE_P(Table, MainEnds,
                          ::testing::Values(EndCase{{KEY_ESC}}, EndCase{{KEY_UP, KEY_ENTER}},
                                            EndCase{{KEY_DOWN, KEY_ESC}},
-                                           EndCase{{KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ESC}}));
+                                           // Cross-Search: GEN, REV, no words
+                                           EndCase{{KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER,
+                                                    KEY_ESC}}));
 
-// Commands that are not built yet come straight back; the menu then reopens
-// on the item used last, with its help text, every flag clear and the
-// reference reset.
+// Each command cancelled at its prompts comes back; the menu then reopens on
+// the item used last, with its help text, every flag clear and the reference
+// reset.
 TEST(MainDispatch, ReturnsToTheMenuOnTheItemUsedLast) {
     struct {
         int downs;
@@ -131,6 +133,7 @@ TEST(MainDispatch, ReturnsToTheMenuOnTheItemUsedLast) {
         for (int i = 0; i < t.downs; ++i) sc.keys({KEY_DOWN});
         sc.keys({KEY_ENTER});
         if (t.downs == 0 || t.downs == 5 || t.downs == 6) sc.keys({KEY_ENTER});  // an empty line cancels the command
+        if (t.downs >= 2 && t.downs <= 4) sc.keys({KEY_ENTER, KEY_ENTER, KEY_ENTER});  // GEN, REV, no words
         chapter = 9;
         verse = 9;
         cross = cond = hybrid = 0;

@@ -34,8 +34,13 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int DEFAULT_KEYS = 6000;  // the sanitizers slow every key down
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SOAK_SANITIZED)
+constexpr int DEFAULT_KEYS = 15000;  // the sanitizers slow every key down
 #else
 constexpr int DEFAULT_KEYS = 30000;
 #endif
