@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The reader and Copy to File on a real terminal, on the imported KJV.
-# Usage: reader_tmux.sh PATH/TO/lectern KJV-FOLDER (exit 77: skipped, no KJV)
+# The reader, Copy to File and the word search on a real terminal, on the imported KJV.
+# Usage: kjv_tmux.sh PATH/TO/lectern KJV-FOLDER (exit 77: skipped, no KJV)
 set -u
 PROGRAM=$(realpath "$1")
 KJV=${2:-${VERSICULATOR_KJV:-}}
@@ -67,6 +67,28 @@ open(sys.argv[2], 'wb').write(b''.join(r[:-2] for r in recs))
 PY
 check "the export holds Psalm 23 exactly, in CR LF lines" cmp "$WORK/expected" "$WORK/psalm23.txt"
 check "six verses" test "$(grep -c '^PSA 23:' "$WORK/psalm23.txt")" -eq 6
+
+# --- Search for Word over all books, the results, and the reader from them ----------------------
+t send-keys -t e2e Up Up Up Up Up Enter
+check "Search for Word asks for the start book" wait_for "Type in the start book [Enter for GEN]"
+t send-keys -t e2e Enter Enter love Enter
+check "the scan ends" wait_for "Search complete"
+check "LOVE is in 281 verses" has "Matches found 281"
+check "the scan's title" row_has 1 "Searching for Word"
+t send-keys -t e2e x
+check "the results" wait_for "View Texts"
+check "the first match on row 2, on the bar" row_starts 2 "GEN 27:4  "
+check "the bar is red" row_colour 2 "48;2;133;20;24"
+check "the key bar" row_has 25 "Page  1 of 13"
+t send-keys -t e2e Down Enter
+check "Enter opens the reader at the match" wait_row 3 "GEN 29:20 "
+check "the search word is green" bash -c "tmux -L '$SOCK' capture-pane -e -p -t e2e | sed -n 3,4p | grep -qF '38;2;80;165;214m love'"
+t send-keys -t e2e Escape
+check "Esc: back to the results" wait_for "View Texts"
+check "the same page" row_starts 3 "GEN 29:20 "
+check "the bar on the second match" row_colour 3 "48;2;133;20;24"
+t send-keys -t e2e Escape
+check "Esc: back to the menu, on Search for Word" wait_for "Search the Bible for one specific word"
 
 t send-keys -t e2e Escape
 check "Esc ends the program" wait_status
