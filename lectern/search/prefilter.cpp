@@ -34,7 +34,6 @@ struct Plan {
 };
 
 Plan plan;
-char folded[LINELEN];  // the record in line, every byte | 0x20
 
 // How often a letter stands in English text, per ten thousand letters; digits
 // are rarer than any letter in running text.
@@ -122,42 +121,40 @@ int run_start(int i, int run[2]) {
 
 // True when the letters at line[i..i+m) can be a word that GetNextWord gives:
 // it starts a run of letters and digits or one of the run's 28-character
-// pieces, and, when shorter than 28, it ends the run.
-bool word_bounds(int i, int m, int len, int run[2]) {
-    if (m < MAXWORD && i + m < len && is_alnum(static_cast<unsigned char>(line[i + m]))) return false;
+// pieces, and, when shorter than 28, it ends the run (the NUL ends it too).
+bool word_bounds(int i, int m, int run[2]) {
+    if (m < MAXWORD && is_alnum(static_cast<unsigned char>(line[i + m]))) return false;
     if (i == 0 || !is_alnum(static_cast<unsigned char>(line[i - 1]))) return true;
     return (i - run_start(i, run)) % MAXWORD == 0;
 }
 
-// True when the needle may stand as a word in line[from..len): its characters
-// found in the folded record, anchored on its rarest one, within word bounds.
-bool occurs(const Needle& nd, int from, int len) {
-    const int m = nd.len, k = nd.anchor;
-    const char a = nd.text[k];
-    const int last = len - m + k;  // the last place the anchor can stand
-    int run[2] = {-1, -1};
-    for (int j = from + k; j <= last; ++j) {
-        const void* hit = std::memchr(folded + j, a, static_cast<std::size_t>(last - j + 1));
-        if (hit == nullptr) return false;
-        j = static_cast<int>(static_cast<const char*>(hit) - folded);
-        const int i = j - k;
-        if (std::memcmp(folded + i, nd.text, static_cast<std::size_t>(m)) == 0 && word_bounds(i, m, len, run))
-            return true;
-    }
-    return false;
+// True when line[i..i+m), every byte | 0x20, is the needle's text; the first
+// difference ends the test, so the NUL behind the record is never passed.
+bool same_folded(int i, const Needle& nd) {
+    for (int t = 0; t < nd.len; ++t)
+        if ((line[i + t] | 0x20) != nd.text[t]) return false;
+    return true;
 }
 
-// Copies line[from..len) into folded with every byte | 0x20, eight at a time
-// from the eight-byte boundary at or before from (line and folded both hold
-// 2000 bytes, a multiple of eight, and len is below 2000).
-void fold(int from, int len) {
-    constexpr std::uint64_t LOWER = 0x2020202020202020ULL;
-    for (int i = from & ~7; i < len; i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, line + i, 8);
-        v |= LOWER;
-        std::memcpy(folded + i, &v, 8);
+// True when the needle may stand as a word in the record from line[from] on:
+// the places of its rarest character, in either case, each tested for the
+// whole needle without case and within word bounds. The record is not read
+// beyond its NUL.
+bool occurs(const Needle& nd, int from) {
+    const int k = nd.anchor;
+    for (int t = 0; t < k; ++t)
+        if (line[from + t] == '\0') return false;  // shorter than the needle
+    const char a = nd.text[k];
+    const int cases = (a >= 'a' && a <= 'z') ? 2 : 1;
+    for (int c = 0; c < cases; ++c) {
+        const char want = c == 0 ? a : static_cast<char>(a - 'a' + 'A');
+        int run[2] = {-1, -1};
+        for (const char* hit = std::strchr(line + from + k, want); hit != nullptr; hit = std::strchr(hit + 1, want)) {
+            const int i = static_cast<int>(hit - line) - k;
+            if (same_folded(i, nd) && word_bounds(i, nd.len, run)) return true;
+        }
     }
+    return false;
 }
 
 }  // namespace
@@ -201,12 +198,10 @@ int MayMatch() {
     const char* p = line;
     for (int i = 0; i < 3; ++i) p = skip_word(p);  // book, chapter, verse
     const int from = static_cast<int>(p - line);
-    const int len = from + static_cast<int>(std::strlen(p));
-    fold(from, len);
     for (int k = 0; k < plan.nall; ++k)
-        if (!occurs(plan.all[k], from, len)) return 0;
+        if (!occurs(plan.all[k], from)) return 0;
     if (!plan.useany) return 1;
     for (int k = 0; k < plan.nany; ++k)
-        if (occurs(plan.any[k], from, len)) return 1;
+        if (occurs(plan.any[k], from)) return 1;
     return 0;
 }
