@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
   clang libclang-rt-14-dev                # the fuzz targets
   tmux                                    # end-to-end runs on a real terminal
+  hyperfine                               # bench/search_bench.sh: whole-process timings
   imagemagick netpbm                      # outside PCX encoders for titlepic's tests
   libsword-dev sword-text-kjv sword-text-web  # the Bible text
 )

@@ -46,6 +46,3 @@ int SearchLine() {
     if (cond == 1) return count > 0 ? 1 : 0;
     return count == words ? 1 : 0;
 }
-
-// A quick pre-test before SearchLine; for now every record may match.
-int MayMatch() { return 1; }

@@ -29,8 +29,13 @@ extern const char* wptr;  // in line: just behind the last Words[0] of the recor
 
 int SearchLine();  // 1 when the record in line answers the search, else 0
 // 0 only when SearchLine would certainly answer 0 for the record in line; a
-// quick pre-test the scan may use to skip SearchLine.
+// quick pre-test the scan may use to skip SearchLine. It never changes what
+// matches, only how much work a record that cannot match costs.
 int MayMatch();
+// Makes the pre-test ready for the words and flags now set; the scan calls it
+// once after the word list is complete. MayMatch also notices a changed search
+// by itself, so calling this is a saving, never a condition of being right.
+void PrepareMatch();
 
 // ---- the match list ----------------------------------------------------------------------
 constexpr int NMATCH = 500;  // matches kept at most

@@ -38,22 +38,24 @@ int put_int(char* out, std::int16_t v) {
 
 }  // namespace
 
+// Counts the books whose full name starts with input, compared without case,
+// and stores the table indices of the first max of them in found, in table order.
+int FindBooks(const char* input, int* found, int max) {
+    int count = 0;
+    for (int c = 0; c < NBOOKS; ++c) {
+        if (!isprefix(input, booknames[c])) continue;
+        if (count < max) found[count] = c;
+        ++count;
+    }
+    return count;
+}
+
 // Finds the book whose full name starts with input (any case). One match gives
 // its code; 2 to 10 show a pick list of them; none, or more than 10 (with the
 // message "Cannot identify book"), give input emptied.
 const char* Getbookfile(char* input) {
-    int namemat = 0;      // books that fit
-    int inamat[10];       // the table indices of the first 10
-    char namat[10][20];   // and their full names
-    for (int c = 0; c < NBOOKS; ++c) {
-        if (!isprefix(input, booknames[c])) continue;
-        if (namemat < 10) {
-            inamat[namemat] = c;
-            std::strncpy(namat[namemat], booknames[c], sizeof namat[0] - 1);
-            namat[namemat][sizeof namat[0] - 1] = '\0';
-        }
-        ++namemat;
-    }
+    int inamat[10];  // the table indices of the first 10 books that fit
+    const int namemat = FindBooks(input, inamat, 10);
     if (namemat == 0) {
         input[0] = '\0';
         return input;
@@ -70,8 +72,8 @@ const char* Getbookfile(char* input) {
     cputs("                                                                               ");
     gotoxy(22, 1);
     cputs("Choose the correct book from the list");
-    const char* ptrnam[11];
-    for (int i = 0; i < namemat; ++i) ptrnam[i] = namat[i];
+    const char* ptrnam[11];  // the full names, for the pick list
+    for (int i = 0; i < namemat; ++i) ptrnam[i] = booknames[inamat[i]];
     ptrnam[namemat] = nullptr;
     int sel = menu(3, 6, 15, 15, 3, 15, ptrnam, 0, 0, 1);
     if (sel < 0 || sel >= namemat) {  // the pick list has no way out but Enter

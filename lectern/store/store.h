@@ -17,6 +17,9 @@ extern std::int16_t chapter;
 extern std::int16_t verse;
 
 int GetBookNo(char* bk);            // code to table index, or 999; upper-cases bk's first three characters
+// The number of books whose full name starts with input (any case); the table
+// indices of the first max of them go into found, in table order.
+int FindBooks(const char* input, int* found, int max);
 const char* Getbookfile(char* input);  // typed name to code (may show the pick list); input emptied when none
 int Gettext(const char* vr);        // splits a typed reference into book, chapter and verse; returns 0
 

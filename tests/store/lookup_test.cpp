@@ -229,4 +229,40 @@ TEST(Getbookfile, TypedNameLongerThanTheBufferIsCut) {
     EXPECT_EQ(verse, 16);
 }
 
+TEST(FindBooks, BooksWhoseNameStartsWithTheText) {
+    struct Case {
+        const char* typed;
+        std::vector<int> books;  // every book that fits, in table order
+    };
+    const Case cases[] = {
+        {"john", {42}},
+        {"1 JOHN", {61}},
+        {"jo", {5, 17, 28, 31, 42}},
+        {"J", {5, 6, 17, 23, 28, 31, 42, 58, 64}},
+        {"Phil", {49, 56}},
+        {"JUD", {6, 64}},
+        {"Galatians", {}},
+        {"Galat", {47}},
+        {"song of solomon", {21}},
+        {"song of solomon!", {}},
+        {"GEN", {0}},
+        {"SA1", {}},
+        {"zz", {}},
+    };
+    for (const Case& c : cases) {
+        int found[NBOOKS];
+        const int n = FindBooks(c.typed, found, NBOOKS);
+        EXPECT_EQ(std::vector<int>(found, found + n), c.books) << c.typed;
+    }
+}
+
+TEST(FindBooks, CountsEveryFitButKeepsAtMostMax) {
+    int found[3] = {-1, -1, -1};
+    EXPECT_EQ(FindBooks("", found, 2), NBOOKS);  // the empty text fits every book
+    EXPECT_EQ(found[0], 0);
+    EXPECT_EQ(found[1], 1);
+    EXPECT_EQ(found[2], -1);  // nothing written beyond max
+    EXPECT_EQ(FindBooks("j", nullptr, 0), 9);
+}
+
 }  // namespace

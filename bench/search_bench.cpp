@@ -1,0 +1,123 @@
+// The book scan of a search over all 66 books: ReadVerse, the pre-test and
+// SearchLine for each record, against the plain ReadVerse pass over the same
+// files, and SearchLine on every record without the pre-test. The folder is
+// $VERSICULATOR_KJV, else <repo>/data.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "search/search.h"
+#include "store/store.h"
+
+namespace {
+
+// The folder holding the 66 book files, or "" when there is none.
+std::string kjv_folder() {
+    if (const char* env = std::getenv("VERSICULATOR_KJV"); env != nullptr && *env != '\0') return env;
+    std::string here = __FILE__;  // <repo>/bench/search_bench.cpp
+    std::string repo = here.substr(0, here.rfind("/bench/"));
+    struct stat st;
+    if (stat((repo + "/data/GEN.TXT").c_str(), &st) == 0 || stat((repo + "/data/GEN.txt").c_str(), &st) == 0)
+        return repo + "/data";
+    return "";
+}
+
+// Changes into the data folder for the run; false (and the benchmark skipped) when there is none.
+bool enter_folder(benchmark::State& state) {
+    std::string dir = kjv_folder();
+    if (dir.empty() || chdir(dir.c_str()) != 0) {
+        state.SkipWithError("no imported KJV: set VERSICULATOR_KJV or import into <repo>/data");
+        return false;
+    }
+    return true;
+}
+
+// Sets a search as the menu and the dialog do: the flags, the words (or the
+// required words) and, for a hybrid search, the optional ones.
+void set_search(int c, int d, int h, const char* first, const char* optional) {
+    cross = c;
+    cond = d;
+    hybrid = h;
+    ctr = 0;
+    std::snprintf(lne, sizeof lne, "%s", first);
+    AddWords();
+    divisor = ctr;
+    if (optional != nullptr) {
+        std::snprintf(lne, sizeof lne, "%s", optional);
+        AddWords();
+    }
+    words = ctr;
+    PrepareMatch();
+}
+
+// One pass over the 66 books; with pre 1 a record goes to SearchLine only when
+// MayMatch lets it, with pre 0 every record does, with pre -1 none does.
+// Returns the matches, or -1 when a book file is missing.
+long scan(int pre) {
+    long found = 0;
+    for (int c = 0; c < NBOOKS; ++c) {
+        BookFile* fp = OpenBook(booklist[c]);
+        if (fp == nullptr) return -1;
+        while (ReadVerse(fp) == 0) {
+            if (pre < 0) continue;
+            if (pre == 1 && MayMatch() == 0) continue;
+            found += SearchLine();
+        }
+        CloseBook(fp);
+    }
+    return found;
+}
+
+// Runs scan(pre) for the search set up by setup, counting its matches.
+template <class Setup>
+void run(benchmark::State& state, int pre, Setup setup) {
+    if (!enter_folder(state)) return;
+    setup();
+    long found = 0;
+    for (auto _ : state) {
+        found = scan(pre);
+        if (found < 0) {
+            state.SkipWithError("a book file is missing");
+            return;
+        }
+        benchmark::DoNotOptimize(line);
+    }
+    state.counters["matches"] = static_cast<double>(found);
+}
+
+void BM_ReadVersePass(benchmark::State& state) {
+    run(state, -1, [] { set_search(0, 0, 0, "love", nullptr); });
+}
+void BM_ScanLove(benchmark::State& state) {
+    run(state, 1, [] { set_search(0, 0, 0, "love", nullptr); });
+}
+void BM_ScanLoveWithoutPretest(benchmark::State& state) {
+    run(state, 0, [] { set_search(0, 0, 0, "love", nullptr); });
+}
+void BM_ScanLord(benchmark::State& state) {
+    run(state, 1, [] { set_search(0, 0, 0, "lord", nullptr); });
+}
+void BM_ScanCrossThree(benchmark::State& state) {
+    run(state, 1, [] { set_search(1, 0, 0, "faith hope charity", nullptr); });
+}
+void BM_ScanAnyThree(benchmark::State& state) {
+    run(state, 1, [] { set_search(1, 1, 0, "faith hope charity", nullptr); });
+}
+void BM_ScanHybrid(benchmark::State& state) {
+    run(state, 1, [] { set_search(0, 0, 1, "lord", "mercy grace"); });
+}
+
+BENCHMARK(BM_ReadVersePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanLove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanLoveWithoutPretest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanLord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanCrossThree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanAnyThree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanHybrid)->Unit(benchmark::kMillisecond);
+
+}  // namespace

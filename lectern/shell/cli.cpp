@@ -1,0 +1,421 @@
+// Search from the command line: the book scan of the search dialog without
+// the screen, for people who want to pipe verses into other tools. The words
+// go through AddWords, the books through FindBooks and GetBookNo, every record
+// through ReadVerse, MayMatch and SearchLine, as in the full-screen search.
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "console/cp437.h"
+#include "search/search.h"
+#include "shell/shell.h"
+#include "store/ascii.h"
+#include "store/store.h"
+
+namespace {
+
+const char* const VERSION = "lectern 1.0";
+
+const char* const USAGE =
+    "Usage: lectern [--search WORDS] [--any WORDS] [--books RANGE] [--dir DIR] [--count]\n"
+    "       lectern --help | --version\n"
+    "Without arguments lectern is the full-screen reader and search.\n"
+    "\n"
+    "  --search WORDS  the verses that hold every one of these words\n"
+    "  --any WORDS     the verses that hold at least one of these words;\n"
+    "                  with --search: every --search word and one --any word\n"
+    "  --books RANGE   old, new, one book (john, \"1 john\", JO1) or FROM-TO\n"
+    "                  (gen-deu, matthew-acts, -mal, rom-); all books by default\n"
+    "  --dir DIR       the folder of the book files (default: the current folder)\n"
+    "  --count         print only the number of matching verses\n"
+    "  --help          print this help\n"
+    "  --version       print the version\n"
+    "\n"
+    "Words are whole words of letters and digits, compared without case; 20 in\n"
+    "all at most, 28 characters each. Each matching verse is printed on one line,\n"
+    "as \"JOH 3:16 For God so loved ...\", in UTF-8.\n"
+    "Exit status: 0 when a verse matched, 1 when none did, 2 on an error.\n";
+
+FILE* cliout;  // where the verses go
+FILE* clierr;  // where the messages go
+
+char obuf[1 << 16];  // verses on their way out, written in large pieces
+std::size_t olen;
+bool obroken;  // the reader went away (EPIPE): stop quietly
+bool ofailed;  // another write error
+
+// One byte of a book file as it goes out: its UTF-8 text and length. Line
+// feeds and tabs are blanks, every other control byte and every byte from 127
+// on is its code page 437 glyph, so nothing in a book file can drive a terminal.
+char glyph[256][4];
+int glyphlen[256];
+
+// Fills the glyph table once.
+void make_glyphs() {
+    if (glyphlen[0] != 0) return;
+    for (int b = 0; b < 256; ++b) {
+        if (b == '\n' || b == '\t') {
+            glyph[b][0] = ' ';
+            glyphlen[b] = 1;
+        } else if (b >= 0x20 && b < 0x7F) {
+            glyph[b][0] = static_cast<char>(b);
+            glyphlen[b] = 1;
+        } else {
+            glyphlen[b] = utf8_encode(cp437_unicode[b], glyph[b]);
+        }
+    }
+}
+
+// Writes what obuf holds; a write error sets obroken or ofailed.
+void flush_out() {
+    if (olen > 0 && !obroken && !ofailed) {
+        errno = 0;
+        if (std::fwrite(obuf, 1, olen, cliout) != olen || std::fflush(cliout) != 0) {
+            if (errno == EPIPE)
+                obroken = true;
+            else
+                ofailed = true;
+        }
+    }
+    olen = 0;
+}
+
+// Appends n bytes to obuf (n is at most a converted record, far below its size).
+void put(const char* s, std::size_t n) {
+    if (olen + n > sizeof obuf) flush_out();
+    std::memcpy(obuf + olen, s, n);
+    olen += n;
+}
+
+// The record in line on one line: the reference and the text as they stand,
+// line breaks and tabs as blanks, trailing blanks dropped, converted to UTF-8.
+void put_record() {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+    std::size_t n = std::strlen(line);
+    while (n > 0 && (p[n - 1] == '\n' || p[n - 1] == '\t' || p[n - 1] == ' ')) --n;
+    if (olen + 4 * n + 1 > sizeof obuf) flush_out();
+    char* o = obuf + olen;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int len = glyphlen[p[i]];
+        std::memcpy(o, glyph[p[i]], 4);  // every entry has room for 4
+        o += len;
+    }
+    *o++ = '\n';
+    olen = static_cast<std::size_t>(o - obuf);
+}
+
+// A one-line message on the error stream, "lectern: " in front.
+[[gnu::format(printf, 1, 2)]] void fail(const char* fmt, ...) {
+    std::va_list ap;
+    va_start(ap, fmt);
+    std::fputs("lectern: ", clierr);
+    std::vfprintf(clierr, fmt, ap);
+    std::fputc('\n', clierr);
+    va_end(ap);
+}
+
+// Puts the words of text into Words through AddWords: lne takes them a few
+// whole words at a time, so a text of any length gives the words that one
+// long typed line would. Returns the number of words in text (entries beyond
+// the 20th are not made).
+int load_words(const char* text) {
+    char wrd[WORDLEN], w2[WORDLEN];
+    int seen = 0;
+    std::size_t used = 0;
+    lne[0] = '\0';
+    for (const char* p = GetNextWord(text, wrd, w2); wrd[0] != '\0'; p = GetNextWord(p, wrd, w2)) {
+        const std::size_t len = std::strlen(wrd);
+        if (used + 1 + len > LNELEN - 1) {
+            AddWords();
+            used = 0;
+        }
+        if (used > 0) lne[used++] = ' ';
+        std::memcpy(lne + used, wrd, len + 1);
+        used += len;
+        ++seen;
+    }
+    if (used > 0) AddWords();
+    return seen;
+}
+
+// The table index of the book that name stands for: a full name or the start
+// of one, in any case, as the search dialog takes it, else a book code. A
+// text that is exactly a code names that book even when it also starts
+// several names (JUD is Jude, PHI Philippians). -1 with a message when none
+// or several books fit.
+int find_book(const char* name, const char* range) {
+    if (name[0] == '\0') {
+        fail("a book is missing in the range '%s'", range);
+        return -1;
+    }
+    int found[NBOOKS];
+    const int n = FindBooks(name, found, NBOOKS);
+    int code = 999;
+    if (std::strlen(name) == 3) {
+        char bk[4];
+        std::memcpy(bk, name, 4);
+        code = GetBookNo(bk);
+    }
+    if (n == 1) return found[0];
+    if (code != 999) return code;
+    if (n == 0) {
+        fail("unknown book '%s'", name);
+        return -1;
+    }
+    char list[NBOOKS * 18] = "";
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) std::strcat(list, ", ");
+        std::strcat(list, booknames[found[i]]);
+    }
+    fail("the book '%s' fits %d books: %s", name, n, list);
+    return -1;
+}
+
+// Copies the text from b to e into out (room for n), blanks at both ends left
+// out. False when it does not fit.
+bool trimmed(const char* b, const char* e, char* out, std::size_t n) {
+    while (b < e && is_blank(static_cast<unsigned char>(*b))) ++b;
+    while (e > b && is_blank(static_cast<unsigned char>(e[-1]))) --e;
+    const std::size_t len = static_cast<std::size_t>(e - b);
+    if (len >= n) return false;
+    std::memcpy(out, b, len);
+    out[len] = '\0';
+    return true;
+}
+
+// Reads a book range: old, new, one book, or FROM-TO, where an empty FROM is
+// Genesis and an empty TO Revelation; a backwards range is turned round.
+// False with a message when a book is not understood.
+bool parse_range(const char* text, int& sbo, int& ebo) {
+    char whole[64] = "";
+    trimmed(text, text + std::strlen(text), whole, sizeof whole);
+    if (same_icase(whole, "old")) {
+        sbo = 0;
+        ebo = 38;
+        return true;
+    }
+    if (same_icase(whole, "new")) {
+        sbo = 39;
+        ebo = 65;
+        return true;
+    }
+    char from[64], to[64];
+    const char* dash = std::strchr(text, '-');
+    const char* end = text + std::strlen(text);
+    if (!trimmed(text, dash != nullptr ? dash : end, from, sizeof from) ||
+        (dash != nullptr && (!trimmed(dash + 1, end, to, sizeof to) || std::strchr(dash + 1, '-') != nullptr))) {
+        fail("unknown book range '%s'", text);
+        return false;
+    }
+    if (dash == nullptr) {
+        sbo = ebo = find_book(from, text);
+        return sbo >= 0;
+    }
+    sbo = from[0] == '\0' ? 0 : find_book(from, text);
+    if (sbo < 0) return false;
+    ebo = to[0] == '\0' ? NBOOKS - 1 : find_book(to, text);
+    if (ebo < 0) return false;
+    if (sbo > ebo) {
+        const int t = sbo;
+        sbo = ebo;
+        ebo = t;
+    }
+    return true;
+}
+
+// What the command line asks for.
+struct Request {
+    const char* all = nullptr;    // --search
+    const char* any = nullptr;    // --any
+    const char* books = nullptr;  // --books
+    const char* dir = nullptr;    // --dir
+    bool count = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments into rq. False with a message on an unknown option, a
+// missing value, an option given twice or a stray argument.
+bool parse_args(int argc, const char* const* argv, Request& rq) {
+    struct Valued {
+        const char* name;
+        const char** to;
+    };
+    const Valued valued[] = {{"--search", &rq.all}, {"--any", &rq.any}, {"--books", &rq.books}, {"--dir", &rq.dir}};
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            rq.help = true;
+            continue;
+        }
+        if (std::strcmp(a, "--version") == 0) {
+            rq.version = true;
+            continue;
+        }
+        if (std::strcmp(a, "--count") == 0 || std::strcmp(a, "-c") == 0) {
+            rq.count = true;
+            continue;
+        }
+        bool known = false;
+        for (const Valued& v : valued) {
+            const std::size_t n = std::strlen(v.name);
+            if (std::strncmp(a, v.name, n) != 0 || (a[n] != '\0' && a[n] != '=')) continue;
+            known = true;
+            const char* value = nullptr;
+            if (a[n] == '=') {
+                value = a + n + 1;
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                fail("option '%s' needs a value", v.name);
+                return false;
+            }
+            if (*v.to != nullptr) {
+                fail("option '%s' is given twice", v.name);
+                return false;
+            }
+            *v.to = value;
+        }
+        if (known) continue;
+        if (a[0] == '-')
+            fail("unknown option '%s' (see lectern --help)", a);
+        else
+            fail("unexpected argument '%s': words go behind --search or --any", a);
+        return false;
+    }
+    return true;
+}
+
+// Sets Words, words, divisor and the mode flags from --search and --any, as
+// the dialog would from its word lines. False with a message when a line
+// holds no word.
+bool set_words(const Request& rq) {
+    search = 0;
+    ctr = 0;
+    int seen = 0;
+    if (rq.all != nullptr) {
+        seen += load_words(rq.all);
+        if (ctr == 0) {
+            fail("no word to search for in --search '%s'", rq.all);
+            return false;
+        }
+    }
+    divisor = ctr;
+    if (rq.any != nullptr) {
+        const int before = seen;
+        seen += load_words(rq.any);
+        if (seen == before) {
+            fail("no word to search for in --any '%s'", rq.any);
+            return false;
+        }
+    }
+    words = ctr;
+    hybrid = rq.all != nullptr && rq.any != nullptr ? 1 : 0;
+    cond = rq.all == nullptr ? 1 : 0;
+    cross = hybrid == 0 && (cond == 1 || words > 1) ? 1 : 0;
+    if (seen > NWORDS) fail("only the first %d words are searched for", NWORDS);
+    return true;
+}
+
+// Scans books sbo to ebo, writing each matching verse unless count is set.
+// Returns the number of matching verses, or -1 after a message when a book
+// file cannot be opened or read whole.
+long scan_books(int sbo, int ebo, bool count, const char* dir) {
+    PrepareMatch();
+    long found = 0;
+    for (int b = sbo; b <= ebo; ++b) {
+        BookFile* fp = OpenBook(booklist[b]);
+        if (fp == nullptr) {
+            flush_out();
+            fail("cannot open the book file %s.TXT (%s) in %s", booklist[b], booknames[b],
+                 dir != nullptr ? dir : "the current folder");
+            return -1;
+        }
+        while (ReadVerse(fp) == 0) {
+            if (MayMatch() == 0 || SearchLine() == 0) continue;
+            ++found;
+            if (!count) put_record();
+        }
+        const bool bad = berror(fp) != 0;
+        CloseBook(fp);
+        if (bad) {
+            flush_out();
+            fail("cannot read the book file %s.TXT (%s) whole", booklist[b], booknames[b]);
+            return -1;
+        }
+        if (obroken || ofailed) break;
+    }
+    return found;
+}
+
+// The search itself, once the arguments are read: words, range, folder, scan.
+int run(const Request& rq) {
+    if (rq.all == nullptr && rq.any == nullptr) {
+        fail("no words to search for: give --search WORDS or --any WORDS (see lectern --help)");
+        return 2;
+    }
+    if (!set_words(rq)) return 2;
+    int sbo = 0, ebo = NBOOKS - 1;
+    if (rq.books != nullptr && !parse_range(rq.books, sbo, ebo)) return 2;
+
+    int back = -1;  // the folder to go back to, so that a caller in the same process keeps its own
+    if (rq.dir != nullptr) {
+        back = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (chdir(rq.dir) != 0) {
+            fail("cannot use the folder '%s': %s", rq.dir, std::strerror(errno));
+            if (back >= 0) close(back);
+            return 2;
+        }
+    }
+    make_glyphs();
+    const long found = scan_books(sbo, ebo, rq.count, rq.dir);
+    if (found >= 0 && rq.count) {
+        char num[24];
+        const int n = std::snprintf(num, sizeof num, "%ld\n", found);
+        put(num, static_cast<std::size_t>(n));
+    }
+    flush_out();
+    if (back >= 0) {
+        if (fchdir(back) != 0) fail("cannot go back to the starting folder: %s", std::strerror(errno));
+        close(back);
+    }
+    if (found < 0) return 2;
+    if (ofailed) {
+        fail("cannot write the output: %s", std::strerror(errno));
+        return 2;
+    }
+    return found > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+// Runs lectern with command-line arguments: a search whose verses go to out and
+// messages to err, or the help or the version. Returns the exit status: 0 when
+// a verse matched, 1 when none did, 2 on an error.
+int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err) {
+    cliout = out;
+    clierr = err;
+    olen = 0;
+    obroken = ofailed = false;
+    Request rq;
+    int status = 2;
+    if (!parse_args(argc, argv, rq)) {
+        status = 2;
+    } else if (rq.help) {
+        std::fputs(USAGE, out);
+        status = 0;
+    } else if (rq.version) {
+        std::fprintf(out, "%s\n", VERSION);
+        status = 0;
+    } else {
+        status = run(rq);
+    }
+    std::fflush(out);
+    std::fflush(err);
+    cross = cond = hybrid = 0;  // outside a search the mode flags are 0
+    return status;
+}

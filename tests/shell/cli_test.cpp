@@ -1,0 +1,327 @@
+// Search from the command line, run in this process on invented books: the
+// output lines, the book ranges, the four searches, --count, the exit
+// statuses and every error message.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "book_folder.h"
+#include "search/search.h"
+#include "shell/shell.h"
+#include "store/store.h"
+
+namespace {
+
+// What one run of the command line gave.
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// The whole contents of a temporary file.
+std::string slurp(FILE* f) {
+    std::string s;
+    std::rewind(f);
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    std::fclose(f);
+    return s;
+}
+
+// Runs lectern with these arguments (the program name is put in front).
+Outcome cli(std::vector<std::string> args) {
+    args.insert(args.begin(), "lectern");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    Outcome r;
+    r.status = lectern_cli(static_cast<int>(args.size()), argv.data(), out, err);
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+// The lines of a text.
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> v;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t nl = text.find('\n', at);
+        if (nl == std::string::npos) nl = text.size();
+        v.push_back(text.substr(at, nl - at));
+        at = nl + 1;
+    }
+    return v;
+}
+
+// Books for the tests: every one of the 66 has a first verse naming its own
+// code with the word "scroll"; a few have more.
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int c = 0; c < NBOOKS; ++c) {
+            const std::string code = booklist[c];
+            std::string text = book_record(code + " 1:1", "The scroll of " + code + " is read.");
+            if (code == "GEN") text += book_record("GEN 1:2", "A lamp unto my\npath,\tand a light.");
+            if (code == "EXO")
+                text += book_record("EXO 2:3", "A lamp, caf\x82 \x1b[2J na\x8bve \x01 \x7f \xb0 end");
+            if (code == "MAL") text += book_record("MAL 4:6", "The lamp by the river.");
+            if (code == "MAT") text += book_record("MAT 5:15", "Neither do men light a lamp.");
+            if (code == "JOH") text += book_record("JOH 3:16", "For God so loved the world.");
+            if (code == "REV") text += book_record("REV 22:5", "They need no lamp; a river of light.");
+            books.put(code + ".TXT", text);
+        }
+    }
+    void TearDown() override {
+        cross = cond = hybrid = 0;
+    }
+    BookFolder books;
+};
+
+const std::string GEN2 = "GEN 1:2 A lamp unto my path, and a light.";
+const std::string EXO3 = "EXO 2:3 A lamp, caf\u00e9 \u2190[2J na\u00efve \u263a \u2302 \u2591 end";
+const std::string MAL6 = "MAL 4:6 The lamp by the river.";
+const std::string MAT15 = "MAT 5:15 Neither do men light a lamp.";
+const std::string REV5 = "REV 22:5 They need no lamp; a river of light.";
+
+struct RangeCase {
+    const char* range;
+    std::vector<std::string> want;
+};
+
+TEST_F(Cli, BookRangesInEveryForm) {
+    const RangeCase cases[] = {
+        {nullptr, {GEN2, EXO3, MAL6, MAT15, REV5}},
+        {"old", {GEN2, EXO3, MAL6}},
+        {"NEW", {MAT15, REV5}},
+        {"genesis", {GEN2}},
+        {"gen", {GEN2}},
+        {"Exo", {EXO3}},
+        {"mal-mat", {MAL6, MAT15}},
+        {"matthew-malachi", {MAL6, MAT15}},  // backwards, scanned forwards
+        {"rev-gen", {GEN2, EXO3, MAL6, MAT15, REV5}},
+        {"-exodus", {GEN2, EXO3}},
+        {"mat-", {MAT15, REV5}},
+        {" mal - mat ", {MAL6, MAT15}},
+        {"REV", {REV5}},
+        {"JUD", {}},  // a code that also starts two names: the code's book, Jude
+        {"1 john-3 john", {}},
+        {"song of solomon", {}},
+    };
+    for (const RangeCase& c : cases) {
+        std::vector<std::string> args = {"--search", "lamp"};
+        if (c.range != nullptr) args.insert(args.end(), {"--books", c.range});
+        Outcome r = cli(args);
+        SCOPED_TRACE(c.range != nullptr ? c.range : "(all)");
+        EXPECT_EQ(lines(r.out), c.want);
+        EXPECT_EQ(r.status, c.want.empty() ? 1 : 0);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(Cli, EveryCodeAndEveryFullNameIsItsBook) {
+    for (int c = 0; c < NBOOKS; ++c) {
+        for (const char* name : {booklist[c], booknames[c]}) {
+            Outcome r = cli({"--search", "scroll", "--books", name});
+            ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+            EXPECT_EQ(r.out, std::string(booklist[c]) + " 1:1 The scroll of " + booklist[c] + " is read.\n") << name;
+        }
+    }
+}
+
+TEST_F(Cli, TheFourSearches) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {{"--search", "LAMP"}, {GEN2, EXO3, MAL6, MAT15, REV5}},
+        {{"--search", "lamp river"}, {MAL6, REV5}},
+        {{"--search", "river lamp light"}, {REV5}},
+        {{"--any", "path world"}, {GEN2, "JOH 3:16 For God so loved the world."}},
+        {{"--any", "lamp"}, {GEN2, EXO3, MAL6, MAT15, REV5}},
+        {{"--search", "lamp", "--any", "river light"}, {GEN2, MAL6, MAT15, REV5}},
+        {{"--search", "lamp light", "--any", "river"}, {REV5}},
+        {{"--search=lamp", "--any=path", "--books=old"}, {GEN2}},
+        {{"--search", "ligh"}, {}},  // whole words only
+        {{"--search", "loved"}, {"JOH 3:16 For God so loved the world."}},
+    };
+    for (const Case& c : cases) {
+        Outcome r = cli(c.args);
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(lines(r.out), c.want);
+        EXPECT_EQ(r.status, c.want.empty() ? 1 : 0);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(Cli, CountPrintsOnlyTheNumber) {
+    Outcome r = cli({"--search", "lamp", "--count"});
+    EXPECT_EQ(r.out, "5\n");
+    EXPECT_EQ(r.status, 0);
+    r = cli({"--count", "--any", "nothing here", "--books", "new"});
+    EXPECT_EQ(r.out, "0\n");
+    EXPECT_EQ(r.status, 1);
+    r = cli({"-c", "--search", "scroll"});
+    EXPECT_EQ(r.out, "66\n");
+}
+
+TEST_F(Cli, ControlBytesGoOutAsGlyphsInUtf8) {
+    Outcome r = cli({"--search", "caf"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, EXO3 + "\n");
+    for (char ch : r.out) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        EXPECT_TRUE(b >= 0x20 || b == '\n') << "raw control byte " << int(b);
+        EXPECT_NE(b, 0x7F);
+    }
+}
+
+TEST_F(Cli, LineBreaksAndTabsAreBlanksAndTheRecordsEndIsDropped) {
+    Outcome r = cli({"--search", "path"});
+    EXPECT_EQ(r.out, GEN2 + "\n");
+}
+
+TEST_F(Cli, LongWordListsGoThroughInPiecesAndStopAt20) {
+    // A line far longer than the dialog's 59 characters: its last word counts.
+    std::string many;
+    for (int i = 0; i < 12; ++i) many += "nonexistentword" + std::to_string(i) + " ";
+    Outcome r = cli({"--any", many + "river"});
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{MAL6, REV5}));
+    EXPECT_EQ(r.err, "");
+    // 25 words: the first 20 are searched for, with a warning.
+    std::string words25;
+    for (int i = 0; i < 24; ++i) words25 += "w" + std::to_string(i) + " ";
+    r = cli({"--any", words25 + "river"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "lectern: only the first 20 words are searched for\n");
+    // A word of 30 letters is two words, as in the dialog.
+    r = cli({"--any", "abcdefghijklmnopqrstuvwxyzabcd"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(words, 2);
+}
+
+struct ErrorCase {
+    std::vector<std::string> args;
+    const char* message;  // the one line on standard error
+};
+
+TEST_F(Cli, EveryErrorIsOneLineAndStatus2) {
+    const ErrorCase cases[] = {
+        {{"--frobnicate"}, "lectern: unknown option '--frobnicate' (see lectern --help)"},
+        {{"-x", "--search", "a"}, "lectern: unknown option '-x' (see lectern --help)"},
+        {{"--search"}, "lectern: option '--search' needs a value"},
+        {{"--search", "a", "--books"}, "lectern: option '--books' needs a value"},
+        {{"lamp"}, "lectern: unexpected argument 'lamp': words go behind --search or --any"},
+        {{"--search", "a", "--search", "b"}, "lectern: option '--search' is given twice"},
+        {{"--count"}, "lectern: no words to search for: give --search WORDS or --any WORDS (see lectern --help)"},
+        {{"--search", ", ; !"}, "lectern: no word to search for in --search ', ; !'"},
+        {{"--search", ""}, "lectern: no word to search for in --search ''"},
+        {{"--search", "a", "--any", "--"}, "lectern: no word to search for in --any '--'"},
+        {{"--search", "a", "--books", "jo"}, "lectern: the book 'jo' fits 5 books: Joshua, Job, Joel, Jonah, John"},
+        {{"--search", "a", "--books", "phil"}, "lectern: the book 'phil' fits 2 books: Philippians, Philemon"},
+        {{"--search", "a", "--books", "gen-1"},
+         "lectern: the book '1' fits 8 books: 1 Samuel, 1 Kings, 1 Chronicles, 1 Corinthians, 1 Thessalonians, "
+         "1 Timothy, 1 Peter, 1 John"},
+        {{"--search", "a", "--books", "galatians"}, "lectern: unknown book 'galatians'"},
+        {{"--search", "a", "--books", "gen-xyz"}, "lectern: unknown book 'xyz'"},
+        {{"--search", "a", "--books", ""}, "lectern: a book is missing in the range ''"},
+        {{"--search", "a", "--books", "gen-exo-lev"}, "lectern: unknown book range 'gen-exo-lev'"},
+        {{"--search", "a", "--dir", "/nonexistent/books"},
+         "lectern: cannot use the folder '/nonexistent/books': No such file or directory"},
+    };
+    for (const ErrorCase& c : cases) {
+        Outcome r = cli(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.err, std::string(c.message) + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(Cli, MissingBookFileEndsTheScanWithStatus2) {
+    ASSERT_EQ(std::remove((books.path() + "/LEV.TXT").c_str()), 0);
+    Outcome r = cli({"--search", "lamp"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{GEN2, EXO3}));  // the books before it
+    EXPECT_EQ(r.err, "lectern: cannot open the book file LEV.TXT (Leviticus) in the current folder\n");
+    r = cli({"--search", "lamp", "--books", "new"});  // a range without it is fine
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Cli, EmptyAndJunkBookFilesMatchNothing) {
+    books.put("GEN.TXT", "");
+    books.put("EXO.TXT", std::string("\x00\x01\x1f\x1f junk lamp\x1a lamp", 20));
+    Outcome r = cli({"--search", "lamp", "--books", "gen-exo"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Cli, DirNamesTheFolderAndTheCurrentOneIsKept) {
+    BookFolder elsewhere;  // now the current folder, with no books
+    Outcome r = cli({"--search", "lamp", "--count"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "lectern: cannot open the book file GEN.TXT (Genesis) in the current folder\n");
+    r = cli({"--search", "lamp", "--count", "--dir", books.path()});
+    EXPECT_EQ(r.out, "5\n");
+    EXPECT_EQ(r.status, 0);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(std::string(cwd), elsewhere.path());
+    r = cli({"--search", "lamp", "--dir", elsewhere.path()});
+    EXPECT_EQ(r.err, "lectern: cannot open the book file GEN.TXT (Genesis) in " + elsewhere.path() + "\n");
+}
+
+TEST_F(Cli, HelpAndVersion) {
+    Outcome r = cli({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: lectern", 0), 0u);
+    EXPECT_NE(r.out.find("Exit status"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(cli({"-h"}).out, r.out);
+    r = cli({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "lectern 1.0\n");
+}
+
+TEST_F(Cli, ModeFlagsAreBackTo0Afterwards) {
+    cli({"--search", "lamp", "--any", "river"});
+    EXPECT_EQ(cross + cond + hybrid, 0);
+}
+
+TEST_F(Cli, ClosedPipeEndsQuietly) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);  // nobody reads
+    void (*old)(int) = std::signal(SIGPIPE, SIG_IGN);
+    FILE* out = fdopen(fds[1], "w");
+    FILE* err = std::tmpfile();
+    const char* argv[] = {"lectern", "--search", "lamp", nullptr};
+    const int status = lectern_cli(3, argv, out, err);
+    std::fclose(out);
+    std::signal(SIGPIPE, old);
+    EXPECT_EQ(slurp(err), "");
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(Cli, FullDiskIsAnError) {
+    FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+    FILE* err = std::tmpfile();
+    const char* argv[] = {"lectern", "--search", "lamp", nullptr};
+    const int status = lectern_cli(3, argv, full, err);
+    std::fclose(full);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(slurp(err).rfind("lectern: cannot write the output: ", 0), 0u);
+}
+
+}  // namespace
