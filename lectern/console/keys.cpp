@@ -3,7 +3,7 @@
 // Bytes come in one at a time. Plain bytes become keys at once; an Esc, a
 // CSI or SS3 sequence or a multi-byte UTF-8 character is held in a small
 // buffer until it is complete, proves to be something else, or the caller
-// reports that kEscTimeoutMs passed without a byte.
+// reports that the Esc wait passed without a byte.
 #include "keys.h"
 
 #include "console.h"
@@ -140,6 +140,21 @@ int alt_key_for_char(std::uint8_t c)
     // The top row (scan codes 2-13: 1..9, 0, -, =) has Alt codes of its own, 0x78-0x83.
     if (scan >= 0x02 && scan <= 0x0D) return (scan - 0x02 + 0x78) << 8;
     return scan << 8;
+}
+
+// ---- the Esc wait ----------------------------------------------------------------
+
+// Reads ESCDELAY's text: digits only; a longer wait than kEscTimeoutMaxMs is cut to it.
+int esc_delay_ms(const char* text)
+{
+    if (text == nullptr || *text == '\0') return kEscTimeoutMs;
+    int ms = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return kEscTimeoutMs;
+        ms = ms * 10 + (*p - '0');
+        if (ms > kEscTimeoutMaxMs) ms = kEscTimeoutMaxMs + 1;  // keeps the number small
+    }
+    return ms > kEscTimeoutMaxMs ? kEscTimeoutMaxMs : ms;
 }
 
 // ---- the decoder ----------------------------------------------------------------

@@ -162,6 +162,7 @@ private:
 TerminalBackend terminal;
 
 void TerminalBackend::start() {
+    decoder_.set_esc_timeout_ms(esc_delay_ms(std::getenv("ESCDELAY")));
     term_size(cols_, rows_);
     con_attach(this, cols_, rows_, 3);
 }
@@ -182,7 +183,7 @@ void TerminalBackend::poll_keys(bool wait) {
     for (;;) {
         bool pending = decoder_.pending();
         int timeout_ms = 0;
-        if (wait) timeout_ms = pending ? kEscTimeoutMs : -1;
+        if (wait) timeout_ms = pending ? decoder_.esc_timeout_ms() : -1;
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
         int n = poll(fds, 2, timeout_ms);
         if (n < 0) {
@@ -200,7 +201,7 @@ void TerminalBackend::poll_keys(bool wait) {
                 for (int j = 0; j < k; ++j) key_push(keys[j]);
             }
             last_byte_ns_ = now_ns();
-        } else if (pending && (wait ? n == 0 : now_ns() - last_byte_ns_ >= kEscTimeoutMs * 1'000'000L)) {
+        } else if (pending && (wait ? n == 0 : now_ns() - last_byte_ns_ >= decoder_.esc_timeout_ms() * 1'000'000L)) {
             int k = decoder_.timeout(keys);
             for (int j = 0; j < k; ++j) key_push(keys[j]);
         }

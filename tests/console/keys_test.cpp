@@ -284,6 +284,23 @@ TEST(KeyDecoderEscape, UnfinishedSequenceDroppedAtTimeout)
     EXPECT_EQ(feed(d, "~"), std::vector<int>{0x297E});  // the rest is typed text now
 }
 
+TEST(KeyDecoderEscape, EscDelayIsReadAsCursesReadsIt)
+{
+    struct {
+        const char* text;
+        int ms;
+    } cases[] = {
+        {nullptr, 50}, {"", 50}, {"25", 25}, {"0", 0}, {"1000", 1000}, {"0300", 300},
+        {"10000", 10000}, {"10001", 10000}, {"99999999999999999999", 10000},
+        {"-5", 50}, {"12ms", 50}, {" 12", 50}, {"1.5", 50}, {"abc", 50},
+    };
+    for (auto& c : cases) EXPECT_EQ(esc_delay_ms(c.text), c.ms) << (c.text ? c.text : "(unset)");
+    KeyDecoder d;
+    EXPECT_EQ(d.esc_timeout_ms(), kEscTimeoutMs);
+    d.set_esc_timeout_ms(esc_delay_ms("400"));
+    EXPECT_EQ(d.esc_timeout_ms(), 400);
+}
+
 // ---- sequences nobody asked for ---------------------------------------------------------
 
 TEST(KeyDecoderUnknown, SwallowedWholeWithoutEatingTheNextKey)

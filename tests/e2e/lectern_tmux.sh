@@ -37,24 +37,27 @@ wait_for() {
     return 1
 }
 
-# Waits up to five seconds for the program to end.
+# Waits up to five seconds for the program to end and the settings after it
+# to be noted.
 wait_status() {
     for _ in $(seq 50); do
-        [ -s "$WORK/status" ] && return 0
+        [ -s "$WORK/status" ] && [ -s "$WORK/after" ] && return 0
         sleep 0.1
     done
     return 1
 }
 
 # Starts lectern in a fresh session of COLSxROWS, behind a marker line on the
-# normal screen, with the terminal's settings saved before and after.
+# normal screen, with the terminal's settings saved before and after. A third
+# argument is handed to env(1) before lectern: settings such as ESCDELAY=300,
+# or -u TMUX.
 start() {
     rm -f "$WORK/status" "$WORK/pid" "$WORK/before" "$WORK/after"
     t kill-server
     RUN=$((RUN + 1))
     SOCK="lectern-e2e-$$-$RUN"  # a fresh server for every run
     t -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
-        "trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec \"$LECTERN\"'; echo \$? >status; stty -g >after; sleep 60"
+        "trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec env ${3:-} \"$LECTERN\"'; echo \$? >status; stty -g >after; sleep 60"
     t set-option -t e2e window-size manual
 }
 
@@ -90,6 +93,27 @@ check "Esc ends the program" wait_status
 check "status 0" status_is 0
 check "terminal settings restored" same_stty
 check "normal screen back" marker_back
+
+# --- ESCDELAY: an arrow key whose Esc comes long before the rest -------------------------
+start 80 25 ESCDELAY=3000
+wait_for "Read a scripture" >/dev/null
+t send-keys -t e2e Escape
+sleep 0.5
+check "ESCDELAY: a lone Esc waits for the rest" test ! -s "$WORK/status"
+t send-keys -t e2e -l '[B'
+check "ESCDELAY: Esc and [B read as Down" wait_for "Search the Bible for one specific word"
+t send-keys -t e2e Escape
+check "ESCDELAY: Esc alone still ends it after the wait" wait_status
+
+# --- the keypad in application mode: keypad 2 and 8 move the bar as on a PC --------------
+start 80 25
+wait_for "Read a scripture" >/dev/null
+t send-keys -t e2e -l $'\eOr'
+check "keypad 2 moves the bar down" wait_for "Search the Bible for one specific word"
+t send-keys -t e2e -l $'\eOx'
+check "keypad 8 moves the bar up" wait_for "Read a scripture quoting"
+t send-keys -t e2e Escape
+wait_status >/dev/null
 
 # --- an item whose command comes back to the menu, then EXIT --------------------------
 start 80 25
