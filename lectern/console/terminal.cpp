@@ -20,6 +20,7 @@
 
 #include "backend.h"
 #include "keys.h"
+#include "pacing.h"
 #include "render.h"
 
 namespace {
@@ -29,8 +30,6 @@ namespace {
 constexpr char ENTER_SEQ[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
 // Leaving: colours reset, autowrap and cursor back, main screen back.
 constexpr char LEAVE_SEQ[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
-
-constexpr long FRAME_NS = 33'000'000;  // at most about 30 frames a second during long work
 
 termios saved_tio;
 volatile sig_atomic_t raw_active = 0;  // 1 while the terminal is ours to give back
@@ -155,7 +154,7 @@ private:
     Shown shown_;
     std::string out_;
     int cols_ = SCREEN_COLS, rows_ = SCREEN_ROWS;
-    long last_frame_ns_ = 0;
+    Pacing pacing_;
     long last_byte_ns_ = 0;
 };
 
@@ -178,7 +177,10 @@ void TerminalBackend::on_wake() {
     present(true);
 }
 
+// Without wait, the terminal is asked only every few milliseconds: a book
+// scan looks for Esc once per verse and must not pay a system call each time.
 void TerminalBackend::poll_keys(bool wait) {
+    if (!wait && !pacing_.look_due(now_ns())) return;
     int keys[16];
     for (;;) {
         bool pending = decoder_.pending();
@@ -205,14 +207,18 @@ void TerminalBackend::poll_keys(bool wait) {
             int k = decoder_.timeout(keys);
             for (int j = 0; j < k; ++j) key_push(keys[j]);
         }
-        if (!wait || key_count() > 0) return;
+        if (!wait) return;
+        if (key_count() > 0) {
+            long now = now_ns();
+            pacing_.looked_at(now);
+            pacing_.wait_ended(now);
+            return;
+        }
     }
 }
 
 void TerminalBackend::present(bool force) {
-    long now = now_ns();
-    if (!force && now - last_frame_ns_ < FRAME_NS) return;
-    last_frame_ns_ = now;
+    if (!pacing_.frame_due(now_ns(), force)) return;
     out_.clear();
     render_frame(con_screen, shown_, cols_, rows_, out_);
     if (!out_.empty()) write_all(STDOUT_FILENO, out_.data(), out_.size());
