@@ -33,7 +33,21 @@ constexpr char LEAVE_SEQ[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 termios saved_tio;
 volatile sig_atomic_t raw_active = 0;  // 1 while the terminal is ours to give back
+volatile sig_atomic_t leaving = 0;     // 1 once the program is ending: a stop no longer takes the terminal again
 int wake_pipe[2] = {-1, -1};           // signal handlers write a byte here to wake the key wait
+
+// Every signal whose default action ends the process, apart from the
+// real-time ones (SIGRTMIN..SIGRTMAX, not constants) and SIGKILL.
+constexpr int ENDING_SIGNALS[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 // Writes all of len bytes to fd, looping over short writes and interruptions.
 // Safe in a signal handler.
@@ -54,8 +68,22 @@ void write_all(int fd, const char* p, size_t len) {
     }
 }
 
+// Blocks every signal that can be blocked and keeps the old mask in old.
+// The terminal-mode changes run under it: no handler can run half-way
+// through one, and with SIGTTOU and SIGTTIN blocked tcsetattr and the writes
+// go through even when a shell has meanwhile taken the terminal (a wrapper
+// script stopped by Ctrl-Z before us), instead of stopping the program in
+// the middle.
+void block_signals(sigset_t* old) {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, old);
+}
+
 // Puts the terminal into raw mode and onto the alternate screen. Signal-safe.
 void enter_raw() {
+    sigset_t old;
+    block_signals(&old);
     termios raw = saved_tio;
     raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);  // no CR translation, no flow control
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // bytes go out as written
@@ -66,16 +94,40 @@ void enter_raw() {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
     write_all(STDOUT_FILENO, ENTER_SEQ, sizeof ENTER_SEQ - 1);
     raw_active = 1;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 // Gives the terminal back: colours, cursor, main screen, termios; input still
 // pending is dropped so that stray bytes never reach the shell. Safe to call
-// twice and from a signal handler.
+// twice and from a signal handler; a signal that comes meanwhile waits
+// until it is done.
 void restore() {
-    if (!raw_active) return;
-    raw_active = 0;
-    write_all(STDOUT_FILENO, LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_tio);
+    sigset_t old;
+    block_signals(&old);
+    if (raw_active) {
+        raw_active = 0;
+        write_all(STDOUT_FILENO, LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_tio);
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// The program is ending: give the terminal back for good.
+void restore_for_good() {
+    leaving = 1;
+    restore();
+}
+
+// Until the program is the terminal's foreground job again, stops it the way
+// the terminal stops a background job that wants it, so that `bg` does not
+// let it take the terminal from the shell. Gives up when stopping does not
+// help (SIGTTOU ignored, or no shell left to bring it back).
+void wait_for_foreground() {
+    for (int tries = 0; tries < 100 && !leaving; ++tries) {
+        pid_t fg = tcgetpgrp(STDIN_FILENO);
+        if (fg < 0 || fg == getpgrp()) return;
+        kill(0, SIGTTOU);
+    }
 }
 
 void wake() {
@@ -87,37 +139,49 @@ void wake() {
     }
 }
 
-// Ending signals: give the terminal back, then die of the same signal.
+// Takes the terminal again after a stop, unless the program is ending, and
+// asks the key wait for a repaint.
+void take_again() {
+    wait_for_foreground();
+    if (leaving) return;
+    enter_raw();
+    wake();
+}
+
+// Ending signals: give the terminal back, then die of the same signal (the
+// handler was reset to the default on entry).
 void on_fatal(int sig) {
-    restore();
+    restore_for_good();
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
-// Ctrl-Z: give the terminal back and stop; on resume take it again and repaint.
+// Ctrl-Z: give the terminal back and stop; on resume take it again and
+// repaint, unless the program was already ending.
 void on_stop(int) {
     int saved = errno;
     restore();
-    signal(SIGTSTP, SIG_DFL);
+    struct sigaction dfl {}, mine {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &mine);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(SIGTSTP);
     // Execution continues here after SIGCONT.
-    signal(SIGTSTP, on_stop);
-    enter_raw();
-    wake();
+    sigaction(SIGTSTP, &mine, nullptr);
+    take_again();
     errno = saved;
 }
 
 // Resumed after a stop that was not ours (SIGSTOP): the shell may have reset
 // the terminal meanwhile, so take it again and repaint.
 void on_cont(int) {
-    if (!raw_active) return;  // a Ctrl-Z of ours: on_stop takes it back itself
+    if (!raw_active || leaving) return;  // a Ctrl-Z of ours: on_stop takes it back itself
     int saved = errno;
-    enter_raw();
-    wake();
+    take_again();
     errno = saved;
 }
 
@@ -225,7 +289,7 @@ void TerminalBackend::present(bool force) {
 }
 
 void TerminalBackend::terminate(int status) {
-    restore();
+    restore_for_good();
     std::exit(status);
 }
 
@@ -251,8 +315,8 @@ void con_start() {
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = on_fatal;
     sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        sigaction(sig, &sa, nullptr);
+    for (int sig : ENDING_SIGNALS) sigaction(sig, &sa, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &sa, nullptr);
     sa.sa_flags = SA_RESTART;
     sa.sa_handler = on_winch;
     sigaction(SIGWINCH, &sa, nullptr);
@@ -260,8 +324,9 @@ void con_start() {
     sigaction(SIGTSTP, &sa, nullptr);
     sa.sa_handler = on_cont;
     sigaction(SIGCONT, &sa, nullptr);
-    std::atexit(restore);
+    std::atexit(restore_for_good);
 
+    wait_for_foreground();  // started in the background: wait for fg, as the terminal would make it
     enter_raw();
     terminal.start();
 }

@@ -57,7 +57,7 @@ start() {
     RUN=$((RUN + 1))
     SOCK="lectern-e2e-$$-$RUN"  # a fresh server for every run
     t -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
-        "trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec env ${3:-} \"$LECTERN\"'; echo \$? >status; stty -g >after; sleep 60"
+        "ulimit -c 0; trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec env ${3:-} \"$LECTERN\"'; echo \$? >status; stty -g >after; sleep 60"
     t set-option -t e2e window-size manual
 }
 
@@ -143,6 +143,17 @@ for sig in HUP:129 QUIT:131; do
     check "normal screen back after SIG${sig%%:*}" marker_back
 done
 
+# --- every other signal whose default action ends the process ----------------------------------
+for sig in USR1 USR2 ALRM PIPE XCPU XFSZ VTALRM PROF SYS TRAP IO PWR STKFLT RTMIN RTMAX; do
+    start 80 25
+    wait_for "Read a scripture" >/dev/null
+    kill -"$sig" "$(cat "$WORK/pid")"
+    check "SIG$sig ends the program" wait_status
+    check "status of SIG$sig" status_is $((128 + $(kill -l "$sig")))
+    check "terminal settings restored after SIG$sig" same_stty
+    check "normal screen back after SIG$sig" marker_back
+done
+
 # --- SIGINT (Ctrl-C) ---------------------------------------------------------------------------
 start 80 25
 wait_for "Read a scripture" >/dev/null
@@ -178,6 +189,43 @@ t send-keys -t e2e "echo \$? >status; stty -g >after" Enter
 check "after fg, Esc ends it" wait_status
 check "status 0 after a stop" status_is 0
 check "terminal settings restored after a stop" same_stty
+
+# --- Ctrl-Z and fg, ten times, with lectern started by a wrapper script ------------------------
+# The wrapper stops first and the shell takes the terminal back while lectern
+# is still giving it back; lectern must neither stay stopped after fg nor
+# leave the terminal cooked.
+t kill-server
+RUN=$((RUN + 1))
+SOCK="lectern-e2e-$$-$RUN"
+rm -f "$WORK/status" "$WORK/before" "$WORK/after"
+t -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$WORK'; PS1='prompt$ ' exec bash --norc --noprofile -i"
+sleep 0.3
+t send-keys -t e2e "stty -g >before; sh -c 'echo \$\$ >shpid; \"$LECTERN\"; echo wrapper-done'" Enter
+wait_for "Read a scripture" >/dev/null
+alt_on() { [ "$(t display -p -t e2e '#{alternate_on}')" = 1 ]; }
+# lectern (the wrapper's child) has stopped. The shell's "Stopped" and its
+# prompt may land on the alternate screen before lectern leaves it, so the
+# process state is what tells.
+lectern_stopped() { [ "$(ps -o stat= --ppid "$(cat "$WORK/shpid")" | cut -c1)" = T ]; }
+until_true() { for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done; return 1; }
+menu_help=("Read a scripture quoting" "Search the Bible for one specific word")
+wrapped=0
+for i in $(seq 10); do
+    t send-keys -t e2e C-z
+    until_true lectern_stopped || { echo "wrapper stop $i: lectern does not stop"; break; }
+    alt_on && { echo "wrapper stop $i: still on the alternate screen"; break; }
+    t send-keys -t e2e "fg" Enter
+    until_true alt_on || { echo "wrapper stop $i: fg does not take the screen again"; break; }
+    if [ $((i % 2)) = 1 ]; then t send-keys -t e2e Down; else t send-keys -t e2e Up; fi
+    wait_for "${menu_help[$((i % 2))]}" >/dev/null || { echo "wrapper stop $i: keys do not work after fg"; break; }
+    wrapped=$i
+done
+check "wrapper script: ten stops and fg, each one back with working keys" test "$wrapped" = 10
+t send-keys -t e2e Escape
+check "wrapper script: Esc ends it and the wrapper goes on" wait_for "wrapper-done"
+t send-keys -t e2e "echo \$? >status; stty -g >after" Enter
+wait_status >/dev/null
+check "wrapper script: terminal settings restored" same_stty
 
 # --- a terminal that shrinks and grows while the program runs ------------------------------
 start 80 25
