@@ -46,9 +46,10 @@ waitfor() {
 # The pane's command: note the terminal settings, run titlepic, note its
 # status and whether the settings came back, then idle until killed.
 cat > "$work/pane.sh" <<PANE
+ulimit -c 0
 cd "\$1" || exit 1
 before=\$(stty -g)
-"$titlepic"
+sh -c 'echo \$\$ >"\$0"; exec "\$1"' "$work/pid.\$2" "$titlepic"
 echo \$? > "$work/status.\$2"
 after=\$(stty -g)
 if [ "\$before" = "\$after" ]; then echo same; else echo changed; fi > "$work/stty.\$2"
@@ -127,6 +128,57 @@ else
 fi
 t send-keys -t big x
 ended big fail
+
+# --- TITLE.PCX that is not a regular file: a FIFO must not hang it ---------
+mkdir "$work/fifo" "$work/dir" "$work/dir/TITLE.PCX"
+mkfifo "$work/fifo/TITLE.PCX"
+for run in fifo dir; do
+    start "$work/$run" "$run"
+    ended "$run" fail
+    pane "$run" | grep -q "Error in opening file 0" || fail "$run: message not on the screen"
+done
+
+# --- every signal whose default action ends the process --------------------
+for sig in USR1 USR2 ALRM PIPE XCPU XFSZ VTALRM PROF SYS TRAP IO PWR RTMIN TERM HUP; do
+    run="sig$sig"
+    start "$work/ok" "$run"
+    if waitfor "[ \"\$(pane $run | grep -o \$'\\xe2\\x96\\x80' | wc -l)\" -ge 1500 ]" 100; then
+        kill -"$sig" "$(cat "$work/pid.$run")"
+        ended "$run" $((128 + $(kill -l "$sig")))
+    else
+        fail "$run: no picture"
+    fi
+done
+
+# --- a stop (kill -TSTP or -STOP) and fg: the terminal is taken again -------
+# titlepic started from an interactive shell, stopped from outside; after fg
+# the picture is drawn again and a key (without Enter) ends it.
+for sig in TSTP STOP; do
+    run="stop$sig"
+    t new-session -d -x 80 -y 25 -s "$run" "cd '$work/ok'; PS1='prompt$ ' exec bash --norc --noprofile -i"
+    sleep 0.3
+    t send-keys -t "$run" "stty -g >'$work/before.$run'; sh -c 'echo \$\$ >\"$work/pid.$run\"; exec \"$titlepic\"'" Enter
+    blocksof() { pane "$1" | grep -o $'\xe2\x96\x80' | wc -l; }
+    if ! waitfor "[ \$(blocksof $run) -ge 1500 ]" 100; then
+        fail "$run: no picture"
+        continue
+    fi
+    kill -"$sig" "$(cat "$work/pid.$run")"
+    waitfor "[ \"\$(ps -o stat= -p \$(cat '$work/pid.$run') | cut -c1)\" = T ]" 50 || fail "$run: not stopped"
+    waitfor "pane $run | grep -q Stopped" 50 || fail "$run: the shell does not say it stopped"
+    t send-keys -t "$run" "fg" Enter
+    waitfor "[ \$(blocksof $run) -ge 1900 ] && ! pane $run | grep -q Stopped" 100 ||
+        fail "$run: the picture is not drawn again after fg"
+    [ "$(flag "$run" alternate_on)" = 1 ] || fail "$run: not on the alternate screen after fg"
+    t send-keys -t "$run" x
+    waitfor "! ps -p \$(cat '$work/pid.$run') >/dev/null" 50 || fail "$run: a key after fg does not end it"
+    t send-keys -t "$run" "echo \$? >'$work/status.$run'; stty -g >'$work/after.$run'" Enter
+    waitfor "[ -s '$work/after.$run' ]" 50
+    [ "$(cat "$work/status.$run" 2>/dev/null)" = 0 ] || fail "$run: status $(cat "$work/status.$run" 2>/dev/null), not 0"
+    cmp -s "$work/before.$run" "$work/after.$run" || fail "$run: terminal settings not restored"
+    # A key that did not end it must not be left for the shell.
+    t send-keys -t "$run" C-u
+done
 
 if [ "$errors" -gt 0 ]; then
     echo "$errors failure(s)"
