@@ -218,6 +218,7 @@ private:
     Shown shown_;
     std::string out_;
     int cols_ = SCREEN_COLS, rows_ = SCREEN_ROWS;
+    ColourForm form_ = ColourForm::Direct;
     Pacing pacing_;
     long last_byte_ns_ = 0;
 };
@@ -226,6 +227,8 @@ TerminalBackend terminal;
 
 void TerminalBackend::start() {
     decoder_.set_esc_timeout_ms(esc_delay_ms(std::getenv("ESCDELAY")));
+    form_ = choose_colour_form(std::getenv("LECTERN_COLORS"), std::getenv("COLORTERM"), std::getenv("TERM"),
+                               std::getenv("TMUX"));
     term_size(cols_, rows_);
     con_attach(this, cols_, rows_, 3);
 }
@@ -284,7 +287,7 @@ void TerminalBackend::poll_keys(bool wait) {
 void TerminalBackend::present(bool force) {
     if (!pacing_.frame_due(now_ns(), force)) return;
     out_.clear();
-    render_frame(con_screen, shown_, cols_, rows_, out_);
+    render_frame(con_screen, shown_, cols_, rows_, form_, out_);
     if (!out_.empty()) write_all(STDOUT_FILENO, out_.data(), out_.size());
 }
 

@@ -115,6 +115,40 @@ check "keypad 8 moves the bar up" wait_for "Read a scripture quoting"
 t send-keys -t e2e Escape
 wait_status >/dev/null
 
+# --- the colour form, chosen from the environment --------------------------------------------
+# Row 1 is the help bar, on blue (redefined: 129,76,101; 256-colour entry 95;
+# ANSI 44); nothing of another form may reach the terminal.
+# The colour forms in the pane's SGR sequences, one word each: 24bit, 256, 16.
+forms_seen() {
+    t capture-pane -e -p -t e2e | grep -oE $'\e\\[[0-9;]*m' | tr -d $'\e[m' | awk -F';' '
+        { for (i = 1; i <= NF; i++) {
+              v = $i + 0
+              if ((v == 38 || v == 48) && $(i + 1) == 2) { seen["24bit"]; i += 4 }
+              else if ((v == 38 || v == 48) && $(i + 1) == 5) { seen["256"]; i += 2 }
+              else if ((v >= 30 && v <= 37) || (v >= 40 && v <= 47) || (v >= 90 && v <= 97) || (v >= 100 && v <= 107)) seen["16"]
+          } }
+        END { for (f in seen) print f }' | sort | tr '\n' ' ' | sed 's/ $//'
+}
+form_run() {  # form_run NAME ENV FORM EXPECTED-BACKGROUND
+    start 80 25 "$2"
+    wait_for "Read a scripture" >/dev/null
+    check "$1: help bar background" row_colour 1 "$4"
+    check "$1: only the $3 form" test "$(forms_seen)" = "$3"
+    t send-keys -t e2e Escape
+    wait_status >/dev/null
+}
+form_run "inside tmux" "" 24bit "48;2;129;76;101"
+form_run "COLORTERM=truecolor" "-u TMUX COLORTERM=truecolor TERM=xterm" 24bit "48;2;129;76;101"
+form_run "COLORTERM=24bit" "-u TMUX COLORTERM=24bit TERM=screen" 24bit "48;2;129;76;101"
+form_run "TERM=xterm-direct" "-u TMUX -u COLORTERM TERM=xterm-direct" 24bit "48;2;129;76;101"
+form_run "TERM=xterm-256color" "-u TMUX -u COLORTERM TERM=xterm-256color" 256 "48;5;95m"
+form_run "TERM=screen-256color" "-u TMUX -u COLORTERM TERM=screen-256color" 256 "48;5;95m"
+form_run "TERM=screen" "-u TMUX -u COLORTERM TERM=screen" 16 "[44m"
+form_run "TERM=linux" "-u TMUX -u COLORTERM TERM=linux" 16 "[44m"
+form_run "LECTERN_COLORS=16 in tmux" "LECTERN_COLORS=16" 16 "[44m"
+form_run "LECTERN_COLORS=256" "-u TMUX LECTERN_COLORS=256 TERM=xterm" 256 "48;5;95m"
+form_run "LECTERN_COLORS=24bit" "-u TMUX -u COLORTERM LECTERN_COLORS=24bit TERM=vt100" 24bit "48;2;129;76;101"
+
 # --- an item whose command comes back to the menu, then EXIT --------------------------
 start 80 25
 wait_for "Read a scripture" >/dev/null
