@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include <poll.h>
@@ -27,6 +28,7 @@ volatile sig_atomic_t resized;    // set by SIGWINCH
 volatile sig_atomic_t redraw;     // set when the screen was taken again after a stop
 int cur;                          // current mode: 3 or 0x13
 int sixel;                        // 1 when the terminal draws sixels
+int form;                         // how cells' colours are written, from the environment
 int shown;                        // 1 once the picture has been painted
 
 // Every signal whose default action ends the process, apart from the
@@ -313,7 +315,8 @@ void setmode(int mod)
     wantscreen = 1;
     take();
     sixel = asksixel();
-    render_black(out);
+    form = colourform(std::getenv("LECTERN_COLORS"), std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("TMUX"));
+    render_black(out, form);
     cur = 0x13;
     shown = 0;
 }
@@ -334,13 +337,13 @@ void paint()
         return;
     resized = 0;
     redraw = 0;
-    render_black(out);
+    render_black(out, form);
     if (sixel) {
         render_sixel(out);
     } else {
         int cols, rows;
         termsize(&cols, &rows);
-        render_cells(out, cols, rows);
+        render_cells(out, cols, rows, form);
     }
     shown = 1;
 }
