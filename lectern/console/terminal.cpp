@@ -209,7 +209,7 @@ class TerminalBackend : public ConsoleBackend {
 public:
     void poll_keys(bool wait) override;
     void present(bool force) override;
-    [[noreturn]] void terminate(int status) override;
+    [[noreturn]] void terminate(int status, const char* note) override;
     void start();
 
 private:
@@ -257,14 +257,14 @@ void TerminalBackend::poll_keys(bool wait) {
         int n = poll(fds, 2, timeout_ms);
         if (n < 0) {
             if (errno == EINTR) continue;
-            terminate(1);
+            terminate(1, nullptr);
         }
         if (fds[1].revents & POLLIN) on_wake();
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             unsigned char buf[256];
             ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
             if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (got <= 0) terminate(1);  // the terminal has gone away
+            if (got <= 0) terminate(1, nullptr);  // the terminal has gone away
             for (ssize_t i = 0; i < got; ++i) {
                 int k = decoder_.add(buf[i], keys);
                 for (int j = 0; j < k; ++j) key_push(keys[j]);
@@ -291,8 +291,9 @@ void TerminalBackend::present(bool force) {
     if (!out_.empty()) write_all(STDOUT_FILENO, out_.data(), out_.size());
 }
 
-void TerminalBackend::terminate(int status) {
+void TerminalBackend::terminate(int status, const char* note) {
     restore_for_good();
+    if (note) write_all(STDERR_FILENO, note, std::strlen(note));
     std::exit(status);
 }
 

@@ -287,10 +287,23 @@ check "status 0 on a larger terminal" status_is 0
 start 60 20
 check "too small: the message" wait_for "Error : You must use an 80x25 line video mode"
 check "too small: the size" has "Now in 60x20 mode"
+check "too small: on the alternate screen" test "$(t display -p -t e2e '#{alternate_on}')" = 1
 t send-keys -t e2e x
 check "too small: a key ends it" wait_status
-check "too small: status 0" status_is 0
+check "too small: a failure status" status_is 1
 check "too small: terminal settings restored" same_stty
+check "too small: normal screen back" marker_back
+check "too small: the message stays on the normal screen" has "Error : You must use an 80x25 line video mode"
+check "too small: with the size and what to do" has "Now in 60x20 mode: make the window at least 80x25"
+
+# --- 80x24, the size most terminals open with ------------------------------------------------
+start 80 24
+check "80x24: the message" wait_for "Now in 80x24 mode"
+t send-keys -t e2e x
+check "80x24: a key ends it" wait_status
+check "80x24: a failure status" status_is 1
+check "80x24: the message and the hint on the normal screen" has "Now in 80x24 mode: make the window at least 80x25 (80 columns, 25 rows)"
+check "80x24: terminal settings restored" same_stty
 
 # --- no terminal at all -----------------------------------------------------------------------
 "$LECTERN" </dev/null >"$WORK/out" 2>"$WORK/err"
