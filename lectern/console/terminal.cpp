@@ -304,6 +304,9 @@ void con_start() {
         std::fputs("lectern: standard input and standard output must be a terminal\n", stderr);
         std::exit(2);
     }
+    // Started in the background: wait for fg, as the terminal would make the
+    // program wait, before reading the settings that the shell gives its jobs.
+    wait_for_foreground();
     if (tcgetattr(STDIN_FILENO, &saved_tio) != 0) {
         std::fprintf(stderr, "lectern: cannot read the terminal's settings: %s\n", std::strerror(errno));
         std::exit(2);
@@ -330,7 +333,6 @@ void con_start() {
     sigaction(SIGCONT, &sa, nullptr);
     std::atexit(restore_for_good);
 
-    wait_for_foreground();  // started in the background: wait for fg, as the terminal would make it
     enter_raw();
     terminal.start();
 }
