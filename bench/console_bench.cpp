@@ -16,18 +16,20 @@ Screen main_screen_after(std::initializer_list<int> keys) {
     return con_screen;
 }
 
+// The argument is the colour form: 0 24-bit, 1 the 256-colour palette, 2 the 16 colours.
 void BM_FullPaintOfTheMainScreen(benchmark::State& state) {
     static const Screen screen = main_screen_after({});
+    auto form = static_cast<ColourForm>(state.range(0));
     std::string out;
     for (auto _ : state) {
         Shown shown;
         out.clear();
-        render_frame(screen, shown, 80, 25, out);
+        render_frame(screen, shown, 80, 25, form, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(out.size());
 }
-BENCHMARK(BM_FullPaintOfTheMainScreen);
+BENCHMARK(BM_FullPaintOfTheMainScreen)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_OneMoveOfTheMenuBar(benchmark::State& state) {
     static const Screen before = main_screen_after({});
@@ -37,10 +39,10 @@ void BM_OneMoveOfTheMenuBar(benchmark::State& state) {
         state.PauseTiming();
         Shown shown;
         out.clear();
-        render_frame(before, shown, 80, 25, out);
+        render_frame(before, shown, 80, 25, ColourForm::Direct, out);
         out.clear();
         state.ResumeTiming();
-        render_frame(after, shown, 80, 25, out);
+        render_frame(after, shown, 80, 25, ColourForm::Direct, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(out.size());

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include <poll.h>
@@ -16,16 +17,32 @@
 
 namespace {
 
-struct termios saved;            // the terminal's settings at take-over
-volatile sig_atomic_t rawon;     // 1 while the settings are changed
-volatile sig_atomic_t screenon;  // 1 while the alternate screen is shown
-volatile sig_atomic_t resized;   // set by SIGWINCH
-int cur;                         // current mode: 3 or 0x13
-int sixel;                       // 1 when the terminal draws sixels
-int shown;                       // 1 once the picture has been painted
+struct termios saved;             // the terminal's settings at take-over
+struct termios rawset;            // the same with raw keys
+int haveraw;                      // 1 once saved and rawset are filled in
+volatile sig_atomic_t wantraw;    // 1 while the program wants raw keys
+volatile sig_atomic_t wantscreen; // 1 while it wants the picture's screen
+volatile sig_atomic_t rawon;      // 1 while the settings are changed
+volatile sig_atomic_t screenon;   // 1 while the alternate screen is shown
+volatile sig_atomic_t resized;    // set by SIGWINCH
+volatile sig_atomic_t redraw;     // set when the screen was taken again after a stop
+int cur;                          // current mode: 3 or 0x13
+int sixel;                        // 1 when the terminal draws sixels
+int form;                         // how cells' colours are written, from the environment
+int shown;                        // 1 once the picture has been painted
 
-const int quitsigs[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                        SIGBUS, SIGFPE,  SIGILL, SIGABRT, SIGPIPE};
+// Every signal whose default action ends the process, apart from the
+// real-time ones (SIGRTMIN..SIGRTMAX, not constants) and SIGKILL.
+const int quitsigs[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 // Writes all n bytes to standard output, retrying short writes.
 void out(const char *buf, int n)
@@ -48,13 +65,22 @@ void outs(const char *s)
     out(s, static_cast<int>(std::strlen(s)));
 }
 
+// Blocks every signal that can be blocked, keeping the old mask in old. The
+// terminal changes run under it: no handler cuts into one, and with SIGTTOU
+// blocked they go through even when a shell has taken the terminal.
+void blockall(sigset_t *old)
+{
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, old);
+}
+
 // Gives the terminal back: colours, cursor, normal screen, settings, and
 // drops pending input. Safe to call twice and from a signal handler.
 void restore()
 {
-    sigset_t all, old;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
+    sigset_t old;
+    blockall(&old);
     if (screenon) {
         screenon = 0;
         outs("\x1b[0m\x1b[?25h\x1b[?1049l");
@@ -67,13 +93,87 @@ void restore()
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+// Puts the terminal into what the program wants: raw keys, the alternate
+// screen without a cursor. Safe from a signal handler.
+void take()
+{
+    sigset_t old;
+    blockall(&old);
+    if (wantraw && haveraw && tcsetattr(0, TCSAFLUSH, &rawset) == 0)
+        rawon = 1;
+    if (wantscreen) {
+        outs("\x1b[?1049h\x1b[?25l");
+        screenon = 1;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Until the program is the terminal's foreground job, stops it as the
+// terminal stops a background job that wants it; gives up when stopping
+// does not help.
+void waitforeground()
+{
+    for (int tries = 0; tries < 100; tries++) {
+        pid_t fg = tcgetpgrp(0);
+        if (fg < 0 || fg == getpgrp())
+            return;
+        kill(0, SIGTTOU);
+    }
+}
+
+// Back from a stop: takes the terminal again and has the picture redrawn.
+void retake()
+{
+    if (!wantraw && !wantscreen)
+        return;
+    waitforeground();
+    take();
+    if (wantscreen)
+        redraw = 1;
+}
+
 // Gives the terminal back, then lets the signal do what it does by default.
 void onquit(int sig)
 {
     int e = errno;
+    wantraw = 0;
+    wantscreen = 0;
     restore();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+    errno = e;
+}
+
+// A stop (kill -TSTP): gives the terminal back and stops; once resumed,
+// takes it again.
+void onstop(int)
+{
+    int e = errno;
+    restore();
+    struct sigaction dfl, mine;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &mine);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    std::raise(SIGTSTP);
+    // Here again after SIGCONT.
+    sigaction(SIGTSTP, &mine, nullptr);
+    retake();
+    errno = e;
+}
+
+// Resumed after a stop that was not ours (SIGSTOP): the shell has put its
+// own settings back meanwhile, so take the terminal again.
+void oncont(int)
+{
+    if (!rawon && !screenon)
+        return; // given back by onstop, which takes it again itself
+    int e = errno;
+    retake();
     errno = e;
 }
 
@@ -83,7 +183,8 @@ void onresize(int)
     resized = 1;
 }
 
-// Installs the handlers that give the terminal back on every way out.
+// Installs the handlers that give the terminal back on every way out and
+// take it again after a stop.
 void catchsigs()
 {
     struct sigaction sa;
@@ -92,13 +193,22 @@ void catchsigs()
     sa.sa_handler = onquit;
     for (int s : quitsigs)
         sigaction(s, &sa, nullptr);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; s++)
+        sigaction(s, &sa, nullptr);
     sa.sa_handler = onresize;
     sigaction(SIGWINCH, &sa, nullptr);
+    sa.sa_handler = onstop;
+    sigaction(SIGTSTP, &sa, nullptr);
+    sa.sa_handler = oncont;
+    sigaction(SIGCONT, &sa, nullptr);
 }
 
-// Switches the keyboard to raw input: no echo, no line editing, no signals.
-int rawkeys()
+// Reads the terminal's settings once and makes the raw ones from them: no
+// echo, no line editing, no signals. Gives 0 when input is not a terminal.
+int rawinit()
 {
+    if (haveraw)
+        return 1;
     if (!isatty(0) || tcgetattr(0, &saved) != 0)
         return 0;
     struct termios t = saved;
@@ -106,11 +216,8 @@ int rawkeys()
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    rawon = 1;
-    if (tcsetattr(0, TCSAFLUSH, &t) != 0) {
-        rawon = 0;
-        return 0;
-    }
+    rawset = t;
+    haveraw = 1;
     return 1;
 }
 
@@ -192,6 +299,8 @@ void termsize(int *cols, int *rows)
 void setmode(int mod)
 {
     if (mod != 0x13) {
+        wantraw = 0;
+        wantscreen = 0;
         restore();
         cur = mod;
         shown = 0;
@@ -201,11 +310,13 @@ void setmode(int mod)
     if (!isatty(1))
         return;
     catchsigs();
-    rawkeys();
-    screenon = 1;
-    outs("\x1b[?1049h\x1b[?25l");
+    waitforeground();
+    wantraw = rawinit();
+    wantscreen = 1;
+    take();
     sixel = asksixel();
-    render_black(out);
+    form = colourform(std::getenv("LECTERN_COLORS"), std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("TMUX"));
+    render_black(out, form);
     cur = 0x13;
     shown = 0;
 }
@@ -219,43 +330,55 @@ int getmode(int mod)
     return cur == mod ? 1 : 0;
 }
 
-// Draws the frame buffer in the terminal's best form.
+// Draws the frame buffer in the terminal's best form, on a black screen.
 void paint()
 {
     if (cur != 0x13)
         return;
     resized = 0;
+    redraw = 0;
+    render_black(out, form);
     if (sixel) {
         render_sixel(out);
     } else {
         int cols, rows;
         termsize(&cols, &rows);
-        render_black(out);
-        render_cells(out, cols, rows);
+        render_cells(out, cols, rows, form);
     }
     shown = 1;
 }
 
 // Reads one key; a late attributes reply is not a key. Redraws the picture
-// when the terminal changes size meanwhile.
+// when the terminal changes size or the program comes back from a stop
+// meanwhile; those signals are let in only while it waits, so that none of
+// them is missed between the test and the wait.
 void waitkey()
 {
     int tookover = 0;
-    if (!rawon && cur != 0x13)
-        tookover = rawkeys();
+    if (!rawon && cur != 0x13 && rawinit()) {
+        wantraw = 1;
+        take();
+        tookover = 1;
+    }
+    sigset_t late, old;
+    sigemptyset(&late);
+    sigaddset(&late, SIGWINCH);
+    sigaddset(&late, SIGCONT);
+    sigaddset(&late, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &late, &old);
     char buf[64];
     for (;;) {
-        if (resized && shown)
+        if ((resized || redraw) && shown)
             paint();
         struct pollfd p = {0, POLLIN, 0};
-        int r = poll(&p, 1, -1);
+        int r = ppoll(&p, 1, nullptr, &old);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
         ssize_t k = ::read(0, buf, sizeof buf);
-        if (k < 0 && errno == EINTR)
+        if (k < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (k <= 0)
             break;
@@ -263,10 +386,13 @@ void waitkey()
             continue;
         break;
     }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     if (rawon)
         tcflush(0, TCIFLUSH);
-    if (tookover)
+    if (tookover) {
+        wantraw = 0;
         restore();
+    }
 }
 
 // Writes a text where the user sees it.

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first a normal build, then the same
 # tests built with AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzz targets for a short, bounded time. Needs no terminal and no key.
+# fuzz targets for a short, bounded time. Installs what is missing of the
+# build and test packages first. Needs no terminal and no key.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-bash tools/setup.sh
+bash tools/setup.sh test
 
 echo "== build and test"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

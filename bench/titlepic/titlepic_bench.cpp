@@ -95,7 +95,7 @@ void BM_HalfBlock(benchmark::State &state)
     int cols = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
     for (auto _ : state) {
         sunk = 0;
-        render_cells(count, cols, rows);
+        render_cells(count, cols, rows, COLOURS_24BIT);
         benchmark::DoNotOptimize(sunk);
     }
     state.counters["bytes_out"] = static_cast<double>(sunk);

@@ -50,8 +50,9 @@ public:
     // Shows the screen as it now stands. A back end may skip a call that comes
     // too soon after the last one unless force is set.
     virtual void present(bool force) = 0;
-    // Gives the display back and ends the program.
-    [[noreturn]] virtual void terminate(int status) = 0;
+    // Gives the display back, then shows note (when not null) where the user
+    // sees it after the program, and ends the program with status.
+    [[noreturn]] virtual void terminate(int status, const char* note) = 0;
 };
 
 // The console's screen and key queue, shared with the back end.

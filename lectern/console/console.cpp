@@ -297,7 +297,8 @@ void video_setdac(int reg, int red, int green, int blue) {
     d.b = static_cast<std::uint8_t>(blue & 63);
 }
 
-void con_exit(int status) {
-    if (backend) backend->terminate(status);
+void con_exit(int status, const char* note) {
+    if (backend) backend->terminate(status, note);
+    if (note) std::fputs(note, stderr);
     std::exit(status);
 }

@@ -83,5 +83,7 @@ int video_getmode();                     // function 0Fh: the mode number (AL)
 void video_setdac(int reg, int red, int green, int blue);  // function 1010h, levels 0-63
 
 // ---- the end of the program ----------------------------------------------------
-// Gives the terminal back and ends the process with this status. Never returns.
-[[noreturn]] void con_exit(int status);
+// Gives the terminal back and ends the process with this status. A note,
+// when given, is printed after the terminal is given back, on the screen the
+// user returns to (for a program that could not start). Never returns.
+[[noreturn]] void con_exit(int status, const char* note = nullptr);

@@ -3,7 +3,7 @@
 // Bytes come in one at a time. Plain bytes become keys at once; an Esc, a
 // CSI or SS3 sequence or a multi-byte UTF-8 character is held in a small
 // buffer until it is complete, proves to be something else, or the caller
-// reports that kEscTimeoutMs passed without a byte.
+// reports that the Esc wait passed without a byte.
 #include "keys.h"
 
 #include "console.h"
@@ -60,12 +60,14 @@ const KeySequence key_sequences[] = {
     // all: F5-F10
     {"\x1b[15~", KEY_F5}, {"\x1b[17~", KEY_F6}, {"\x1b[18~", KEY_F7},
     {"\x1b[19~", KEY_F8}, {"\x1b[20~", KEY_F9}, {"\x1b[21~", KEY_F10},
-    // VT100 keypad in application mode
+    // VT100 keypad in application mode: the keys a PC keypad gives with Num
+    // Lock on (digit with the keypad's own scan code); Enter and / as the
+    // BIOS keyboard read gives them, like the main keys.
     {"\x1bOM", KEY_ENTER},
-    {"\x1bOj", 0x092A}, {"\x1bOk", 0x0D2B}, {"\x1bOl", 0x332C}, {"\x1bOm", 0x0C2D},
-    {"\x1bOn", 0x342E}, {"\x1bOo", 0x352F},
-    {"\x1bOp", 0x0B30}, {"\x1bOq", 0x0231}, {"\x1bOr", 0x0332}, {"\x1bOs", 0x0433}, {"\x1bOt", 0x0534},
-    {"\x1bOu", 0x0635}, {"\x1bOv", 0x0736}, {"\x1bOw", 0x0837}, {"\x1bOx", 0x0938}, {"\x1bOy", 0x0A39},
+    {"\x1bOj", 0x372A}, {"\x1bOk", 0x4E2B}, {"\x1bOl", 0x332C}, {"\x1bOm", 0x4A2D},
+    {"\x1bOn", 0x532E}, {"\x1bOo", 0x352F},
+    {"\x1bOp", 0x5230}, {"\x1bOq", 0x4F31}, {"\x1bOr", 0x5032}, {"\x1bOs", 0x5133}, {"\x1bOt", 0x4B34},
+    {"\x1bOu", 0x4C35}, {"\x1bOv", 0x4D36}, {"\x1bOw", 0x4737}, {"\x1bOx", 0x4838}, {"\x1bOy", 0x4939},
 };
 const int key_sequence_count = static_cast<int>(sizeof key_sequences / sizeof key_sequences[0]);
 
@@ -138,6 +140,21 @@ int alt_key_for_char(std::uint8_t c)
     // The top row (scan codes 2-13: 1..9, 0, -, =) has Alt codes of its own, 0x78-0x83.
     if (scan >= 0x02 && scan <= 0x0D) return (scan - 0x02 + 0x78) << 8;
     return scan << 8;
+}
+
+// ---- the Esc wait ----------------------------------------------------------------
+
+// Reads ESCDELAY's text: digits only; a longer wait than kEscTimeoutMaxMs is cut to it.
+int esc_delay_ms(const char* text)
+{
+    if (text == nullptr || *text == '\0') return kEscTimeoutMs;
+    int ms = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return kEscTimeoutMs;
+        ms = ms * 10 + (*p - '0');
+        if (ms > kEscTimeoutMaxMs) ms = kEscTimeoutMaxMs + 1;  // keeps the number small
+    }
+    return ms > kEscTimeoutMaxMs ? kEscTimeoutMaxMs : ms;
 }
 
 // ---- the decoder ----------------------------------------------------------------

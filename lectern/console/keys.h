@@ -4,8 +4,15 @@
 
 #include <cstdint>
 
-// How long a lone Esc may wait for the rest of an escape sequence, in milliseconds.
+// How long a lone Esc waits for the rest of an escape sequence, in
+// milliseconds, unless ESCDELAY says otherwise; and the longest ESCDELAY taken.
 constexpr int kEscTimeoutMs = 50;
+constexpr int kEscTimeoutMaxMs = 10'000;
+
+// The Esc wait in milliseconds that the ESCDELAY environment value text asks
+// for, as curses reads it: a whole number of milliseconds, at most
+// kEscTimeoutMaxMs. No value, or anything but digits, gives kEscTimeoutMs.
+int esc_delay_ms(const char* text);
 
 // The most keys one call of add or timeout can give.
 constexpr int kKeysPerByteMax = 8;
@@ -15,13 +22,16 @@ public:
     // Feeds one byte read from the terminal. Keys it completes are written to
     // out (room for kKeysPerByteMax) and their number is returned.
     int add(std::uint8_t byte, int* out);
-    // kEscTimeoutMs passed with no byte: what is pending is decided now
+    // The Esc wait (esc_timeout_ms) passed with no byte: what is pending is decided now
     // (a lone Esc becomes the Esc key, Esc [ and Esc O become Alt+[ and Alt+O;
     // an unfinished sequence or character is dropped). Nothing is pending after.
     int timeout(int* out);
     // True while bytes of an unfinished sequence are held; the caller should
-    // then wait at most kEscTimeoutMs for the next byte before calling timeout.
+    // then wait at most esc_timeout_ms for the next byte before calling timeout.
     bool pending() const { return len_ > 0 || skipping_; }
+    // How long the caller waits for the rest of a sequence, in milliseconds.
+    int esc_timeout_ms() const { return esc_timeout_ms_; }
+    void set_esc_timeout_ms(int ms) { esc_timeout_ms_ = ms; }
 
 private:
     // Decides what the held bytes plus byte make; may hand byte back to be
@@ -33,6 +43,7 @@ private:
     std::uint8_t buf_[32] = {};
     int len_ = 0;
     bool skipping_ = false;  // inside an over-long CSI sequence, dropping up to its final byte
+    int esc_timeout_ms_ = kEscTimeoutMs;
 };
 
 // One known escape sequence and the key it stands for.

@@ -20,6 +20,7 @@
 
 #include "backend.h"
 #include "keys.h"
+#include "pacing.h"
 #include "render.h"
 
 namespace {
@@ -30,11 +31,23 @@ constexpr char ENTER_SEQ[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
 // Leaving: colours reset, autowrap and cursor back, main screen back.
 constexpr char LEAVE_SEQ[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr long FRAME_NS = 33'000'000;  // at most about 30 frames a second during long work
-
 termios saved_tio;
 volatile sig_atomic_t raw_active = 0;  // 1 while the terminal is ours to give back
+volatile sig_atomic_t leaving = 0;     // 1 once the program is ending: a stop no longer takes the terminal again
 int wake_pipe[2] = {-1, -1};           // signal handlers write a byte here to wake the key wait
+
+// Every signal whose default action ends the process, apart from the
+// real-time ones (SIGRTMIN..SIGRTMAX, not constants) and SIGKILL.
+constexpr int ENDING_SIGNALS[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 // Writes all of len bytes to fd, looping over short writes and interruptions.
 // Safe in a signal handler.
@@ -55,8 +68,22 @@ void write_all(int fd, const char* p, size_t len) {
     }
 }
 
+// Blocks every signal that can be blocked and keeps the old mask in old.
+// The terminal-mode changes run under it: no handler can run half-way
+// through one, and with SIGTTOU and SIGTTIN blocked tcsetattr and the writes
+// go through even when a shell has meanwhile taken the terminal (a wrapper
+// script stopped by Ctrl-Z before us), instead of stopping the program in
+// the middle.
+void block_signals(sigset_t* old) {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, old);
+}
+
 // Puts the terminal into raw mode and onto the alternate screen. Signal-safe.
 void enter_raw() {
+    sigset_t old;
+    block_signals(&old);
     termios raw = saved_tio;
     raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);  // no CR translation, no flow control
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // bytes go out as written
@@ -67,16 +94,40 @@ void enter_raw() {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
     write_all(STDOUT_FILENO, ENTER_SEQ, sizeof ENTER_SEQ - 1);
     raw_active = 1;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 // Gives the terminal back: colours, cursor, main screen, termios; input still
 // pending is dropped so that stray bytes never reach the shell. Safe to call
-// twice and from a signal handler.
+// twice and from a signal handler; a signal that comes meanwhile waits
+// until it is done.
 void restore() {
-    if (!raw_active) return;
-    raw_active = 0;
-    write_all(STDOUT_FILENO, LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_tio);
+    sigset_t old;
+    block_signals(&old);
+    if (raw_active) {
+        raw_active = 0;
+        write_all(STDOUT_FILENO, LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_tio);
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// The program is ending: give the terminal back for good.
+void restore_for_good() {
+    leaving = 1;
+    restore();
+}
+
+// Until the program is the terminal's foreground job again, stops it the way
+// the terminal stops a background job that wants it, so that `bg` does not
+// let it take the terminal from the shell. Gives up when stopping does not
+// help (SIGTTOU ignored, or no shell left to bring it back).
+void wait_for_foreground() {
+    for (int tries = 0; tries < 100 && !leaving; ++tries) {
+        pid_t fg = tcgetpgrp(STDIN_FILENO);
+        if (fg < 0 || fg == getpgrp()) return;
+        kill(0, SIGTTOU);
+    }
 }
 
 void wake() {
@@ -88,37 +139,49 @@ void wake() {
     }
 }
 
-// Ending signals: give the terminal back, then die of the same signal.
+// Takes the terminal again after a stop, unless the program is ending, and
+// asks the key wait for a repaint.
+void take_again() {
+    wait_for_foreground();
+    if (leaving) return;
+    enter_raw();
+    wake();
+}
+
+// Ending signals: give the terminal back, then die of the same signal (the
+// handler was reset to the default on entry).
 void on_fatal(int sig) {
-    restore();
+    restore_for_good();
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
-// Ctrl-Z: give the terminal back and stop; on resume take it again and repaint.
+// Ctrl-Z: give the terminal back and stop; on resume take it again and
+// repaint, unless the program was already ending.
 void on_stop(int) {
     int saved = errno;
     restore();
-    signal(SIGTSTP, SIG_DFL);
+    struct sigaction dfl {}, mine {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &mine);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(SIGTSTP);
     // Execution continues here after SIGCONT.
-    signal(SIGTSTP, on_stop);
-    enter_raw();
-    wake();
+    sigaction(SIGTSTP, &mine, nullptr);
+    take_again();
     errno = saved;
 }
 
 // Resumed after a stop that was not ours (SIGSTOP): the shell may have reset
 // the terminal meanwhile, so take it again and repaint.
 void on_cont(int) {
-    if (!raw_active) return;  // a Ctrl-Z of ours: on_stop takes it back itself
+    if (!raw_active || leaving) return;  // a Ctrl-Z of ours: on_stop takes it back itself
     int saved = errno;
-    enter_raw();
-    wake();
+    take_again();
     errno = saved;
 }
 
@@ -146,7 +209,7 @@ class TerminalBackend : public ConsoleBackend {
 public:
     void poll_keys(bool wait) override;
     void present(bool force) override;
-    [[noreturn]] void terminate(int status) override;
+    [[noreturn]] void terminate(int status, const char* note) override;
     void start();
 
 private:
@@ -155,13 +218,17 @@ private:
     Shown shown_;
     std::string out_;
     int cols_ = SCREEN_COLS, rows_ = SCREEN_ROWS;
-    long last_frame_ns_ = 0;
+    ColourForm form_ = ColourForm::Direct;
+    Pacing pacing_;
     long last_byte_ns_ = 0;
 };
 
 TerminalBackend terminal;
 
 void TerminalBackend::start() {
+    decoder_.set_esc_timeout_ms(esc_delay_ms(std::getenv("ESCDELAY")));
+    form_ = choose_colour_form(std::getenv("LECTERN_COLORS"), std::getenv("COLORTERM"), std::getenv("TERM"),
+                               std::getenv("TMUX"));
     term_size(cols_, rows_);
     con_attach(this, cols_, rows_, 3);
 }
@@ -177,48 +244,56 @@ void TerminalBackend::on_wake() {
     present(true);
 }
 
+// Without wait, the terminal is asked only every few milliseconds: a book
+// scan looks for Esc once per verse and must not pay a system call each time.
 void TerminalBackend::poll_keys(bool wait) {
+    if (!wait && !pacing_.look_due(now_ns())) return;
     int keys[16];
     for (;;) {
         bool pending = decoder_.pending();
         int timeout_ms = 0;
-        if (wait) timeout_ms = pending ? kEscTimeoutMs : -1;
+        if (wait) timeout_ms = pending ? decoder_.esc_timeout_ms() : -1;
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
         int n = poll(fds, 2, timeout_ms);
         if (n < 0) {
             if (errno == EINTR) continue;
-            terminate(1);
+            terminate(1, nullptr);
         }
         if (fds[1].revents & POLLIN) on_wake();
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             unsigned char buf[256];
             ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
             if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (got <= 0) terminate(1);  // the terminal has gone away
+            if (got <= 0) terminate(1, nullptr);  // the terminal has gone away
             for (ssize_t i = 0; i < got; ++i) {
                 int k = decoder_.add(buf[i], keys);
                 for (int j = 0; j < k; ++j) key_push(keys[j]);
             }
             last_byte_ns_ = now_ns();
-        } else if (pending && (wait ? n == 0 : now_ns() - last_byte_ns_ >= kEscTimeoutMs * 1'000'000L)) {
+        } else if (pending && (wait ? n == 0 : now_ns() - last_byte_ns_ >= decoder_.esc_timeout_ms() * 1'000'000L)) {
             int k = decoder_.timeout(keys);
             for (int j = 0; j < k; ++j) key_push(keys[j]);
         }
-        if (!wait || key_count() > 0) return;
+        if (!wait) return;
+        if (key_count() > 0) {
+            long now = now_ns();
+            pacing_.looked_at(now);
+            pacing_.wait_ended(now);
+            return;
+        }
     }
 }
 
 void TerminalBackend::present(bool force) {
-    long now = now_ns();
-    if (!force && now - last_frame_ns_ < FRAME_NS) return;
-    last_frame_ns_ = now;
+    if (!pacing_.frame_due(now_ns(), force)) return;
     out_.clear();
-    render_frame(con_screen, shown_, cols_, rows_, out_);
+    render_frame(con_screen, shown_, cols_, rows_, form_, out_);
     if (!out_.empty()) write_all(STDOUT_FILENO, out_.data(), out_.size());
 }
 
-void TerminalBackend::terminate(int status) {
-    restore();
+void TerminalBackend::terminate(int status, const char* note) {
+    restore_for_good();
+    if (note) write_all(STDERR_FILENO, note, std::strlen(note));
     std::exit(status);
 }
 
@@ -229,6 +304,9 @@ void con_start() {
         std::fputs("lectern: standard input and standard output must be a terminal\n", stderr);
         std::exit(2);
     }
+    // Started in the background: wait for fg, as the terminal would make the
+    // program wait, before reading the settings that the shell gives its jobs.
+    wait_for_foreground();
     if (tcgetattr(STDIN_FILENO, &saved_tio) != 0) {
         std::fprintf(stderr, "lectern: cannot read the terminal's settings: %s\n", std::strerror(errno));
         std::exit(2);
@@ -244,8 +322,8 @@ void con_start() {
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = on_fatal;
     sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        sigaction(sig, &sa, nullptr);
+    for (int sig : ENDING_SIGNALS) sigaction(sig, &sa, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &sa, nullptr);
     sa.sa_flags = SA_RESTART;
     sa.sa_handler = on_winch;
     sigaction(SIGWINCH, &sa, nullptr);
@@ -253,7 +331,7 @@ void con_start() {
     sigaction(SIGTSTP, &sa, nullptr);
     sa.sa_handler = on_cont;
     sigaction(SIGCONT, &sa, nullptr);
-    std::atexit(restore);
+    std::atexit(restore_for_good);
 
     enter_raw();
     terminal.start();

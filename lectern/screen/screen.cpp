@@ -1,5 +1,6 @@
 // Screen primitives: framed boxes, title bars, messages, the cursor, the
 // colour registers, start-up and the end of the program.
+#include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
@@ -7,6 +8,15 @@
 
 char ln[81];
 int mode;
+
+// White on black, a cleared screen, and the end of the program with this
+// status; note is printed once the terminal is given back.
+[[noreturn]] static void leave(int status, const char* note) {
+    textcolor(15);
+    textbackground(0);
+    clrscr();
+    con_exit(status, note);
+}
 
 // Draws a double-line box from (x,y) to (a,b), frame in fore on bak, inside
 // blank; leaves fore on bak as the current colours.
@@ -90,13 +100,15 @@ void init() {
     con_printf("Error : You must use an 80x25 line video mode");
     con_printf("\nNow in %dx%d mode", ti.screenwidth, ti.screenheight);
     getch();
-    quit();
+    // The screen above goes with the terminal's alternate screen: say it
+    // again where the user is left, with what to do, and end as a failure.
+    char note[192];
+    std::snprintf(note, sizeof note,
+                  "Error : You must use an 80x25 line video mode\nNow in %dx%d mode: make the window at least "
+                  "80x25 (80 columns, 25 rows) and start lectern again.\n",
+                  ti.screenwidth, ti.screenheight);
+    leave(1, note);
 }
 
 // White on black, a cleared screen, and the end of the program with status 0.
-void quit() {
-    textcolor(15);
-    textbackground(0);
-    clrscr();
-    con_exit(0);
-}
+void quit() { leave(0, nullptr); }

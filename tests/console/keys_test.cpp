@@ -109,9 +109,18 @@ TEST(KeyDecoderSequences, TmuxAndScreen)
     });
 }
 
+// The keypad in application mode gives what a PC keypad gives with Num Lock
+// on: the digit with the keypad key's own scan code (so the menu, which looks
+// at the scan code, moves with 8 and 2), never the main-row digit.
 TEST(KeyDecoderSequences, ApplicationKeypad)
 {
-    check({{"\x1bOM", {KEY_ENTER}}, {"\x1bOx", {0x0938}}, {"\x1bOp", {0x0B30}}, {"\x1bOk", {0x0D2B}}});
+    check({
+        {"\x1bOp", {0x5230}}, {"\x1bOq", {0x4F31}}, {"\x1bOr", {0x5032}}, {"\x1bOs", {0x5133}},
+        {"\x1bOt", {0x4B34}}, {"\x1bOu", {0x4C35}}, {"\x1bOv", {0x4D36}}, {"\x1bOw", {0x4737}},
+        {"\x1bOx", {0x4838}}, {"\x1bOy", {0x4939}},
+        {"\x1bOn", {0x532E}}, {"\x1bOk", {0x4E2B}}, {"\x1bOm", {0x4A2D}}, {"\x1bOj", {0x372A}},
+        {"\x1bOo", {0x352F}}, {"\x1bOM", {KEY_ENTER}},
+    });
 }
 
 TEST(KeyDecoderSequences, KeysFollowEachOtherWithoutWaiting)
@@ -273,6 +282,23 @@ TEST(KeyDecoderEscape, UnfinishedSequenceDroppedAtTimeout)
     EXPECT_EQ(d.timeout(out), 0);
     EXPECT_FALSE(d.pending());
     EXPECT_EQ(feed(d, "~"), std::vector<int>{0x297E});  // the rest is typed text now
+}
+
+TEST(KeyDecoderEscape, EscDelayIsReadAsCursesReadsIt)
+{
+    struct {
+        const char* text;
+        int ms;
+    } cases[] = {
+        {nullptr, 50}, {"", 50}, {"25", 25}, {"0", 0}, {"1000", 1000}, {"0300", 300},
+        {"10000", 10000}, {"10001", 10000}, {"99999999999999999999", 10000},
+        {"-5", 50}, {"12ms", 50}, {" 12", 50}, {"1.5", 50}, {"abc", 50},
+    };
+    for (auto& c : cases) EXPECT_EQ(esc_delay_ms(c.text), c.ms) << (c.text ? c.text : "(unset)");
+    KeyDecoder d;
+    EXPECT_EQ(d.esc_timeout_ms(), kEscTimeoutMs);
+    d.set_esc_timeout_ms(esc_delay_ms("400"));
+    EXPECT_EQ(d.esc_timeout_ms(), 400);
 }
 
 // ---- sequences nobody asked for ---------------------------------------------------------

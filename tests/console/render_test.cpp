@@ -1,6 +1,7 @@
 // The renderer: the bytes it sends, read back through a small terminal
-// emulator, must make the terminal show exactly the screen, and after the
-// first frame only what changed is sent.
+// emulator, must make the terminal show exactly the screen in each colour
+// form, with no colour of another form, and after the first frame only what
+// changed is sent.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,26 +9,56 @@
 
 #include "console/cp437.h"
 #include "console/render.h"
+#include "screen/screen.h"
 #include "script_console.h"
 
 namespace {
 
+constexpr ColourForm FORMS[] = {ColourForm::Direct, ColourForm::Xterm256, ColourForm::Ansi16};
+
+const char* name(ColourForm f) {
+    return f == ColourForm::Direct ? "24-bit" : f == ColourForm::Xterm256 ? "256" : "16";
+}
+
+// The 16 colours as ANSI colour numbers: 30-37 and 90-97 give them as text.
+constexpr int ANSI_OF_VGA[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// What the emulator keeps of a colour: the SGR parameters that set it,
+// "2;r;g;b", "5;n" or the ANSI number; empty for the terminal's own.
+std::string expected_colour(const Screen& s, int c, bool fg, ColourForm form) {
+    int rgb[3];
+    colour_rgb(s, c, rgb);
+    switch (form) {
+    case ColourForm::Direct:
+        return "2;" + std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
+    case ColourForm::Xterm256: return "5;" + std::to_string(xterm256_nearest(rgb));
+    case ColourForm::Ansi16: {
+        int a = ANSI_OF_VGA[c];
+        return std::to_string((fg ? 30 : 40) + (a < 8 ? a : a - 8 + 60));
+    }
+    }
+    return "";
+}
+
 // Just enough of a terminal to read the renderer's output: cursor position,
-// 24-bit colours, erase display, cursor visibility, the bell and UTF-8 text.
-// Autowrap is off, as the terminal back end sets it.
+// colours in one form (any other fails the test), erase display, cursor
+// visibility, the bell and UTF-8 text. Autowrap is off, as the terminal back
+// end sets it.
 struct Emulator {
     int cols, rows;
+    ColourForm form;
     struct Glyph {
         char32_t ch = ' ';
-        int fg[3] = {-1, -1, -1}, bg[3] = {-1, -1, -1};
+        std::string fg, bg;
     };
     std::vector<Glyph> grid;
     int x = 1, y = 1;
-    int fg[3] = {-1, -1, -1}, bg[3] = {-1, -1, -1};
+    std::string fg, bg;
     bool cursor_on = true;
     int bells = 0;
 
-    Emulator(int c, int r) : cols(c), rows(r), grid(static_cast<std::size_t>(c * r)) {}
+    Emulator(int c, int r, ColourForm f = ColourForm::Direct)
+        : cols(c), rows(r), form(f), grid(static_cast<std::size_t>(c * r)) {}
     Glyph& at(int c, int r) { return grid[static_cast<std::size_t>((r - 1) * cols + (c - 1))]; }
 
     void feed(const std::string& s) {
@@ -54,9 +85,45 @@ struct Emulator {
                 ASSERT_TRUE(x >= 1 && x <= cols && y >= 1 && y <= rows) << "glyph written off the terminal";
                 Glyph& g = at(x, y);
                 g.ch = cp;
-                std::copy(fg, fg + 3, g.fg);
-                std::copy(bg, bg + 3, g.bg);
+                g.fg = fg;
+                g.bg = bg;
                 if (x < cols) ++x;
+            }
+        }
+    }
+
+    // One SGR: only a reset and the colours of the emulator's form.
+    void sgr(const std::vector<int>& p) {
+        for (std::size_t k = 0; k < p.size(); ++k) {
+            int v = p[k];
+            if (v == 0) {
+                fg.clear();
+                bg.clear();
+            } else if (v == 38 || v == 48) {
+                ASSERT_LT(k + 1, p.size());
+                std::string& d = v == 38 ? fg : bg;
+                if (p[k + 1] == 2) {
+                    ASSERT_EQ(form, ColourForm::Direct) << "a 24-bit colour in the " << name(form) << "-colour form";
+                    ASSERT_LT(k + 4, p.size());
+                    for (int m = 2; m <= 4; ++m) ASSERT_TRUE(p[k + m] >= 0 && p[k + m] <= 255);
+                    d = "2;" + std::to_string(p[k + 2]) + ";" + std::to_string(p[k + 3]) + ";" + std::to_string(p[k + 4]);
+                    k += 4;
+                } else {
+                    ASSERT_EQ(p[k + 1], 5) << "colour parameter " << p[k + 1];
+                    ASSERT_EQ(form, ColourForm::Xterm256) << "a palette colour in the " << name(form) << "-colour form";
+                    ASSERT_LT(k + 2, p.size());
+                    ASSERT_TRUE(p[k + 2] >= 16 && p[k + 2] <= 255) << "palette entry " << p[k + 2];
+                    d = "5;" + std::to_string(p[k + 2]);
+                    k += 2;
+                }
+            } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) {
+                ASSERT_EQ(form, ColourForm::Ansi16) << "SGR " << v << " in the " << name(form) << "-colour form";
+                fg = std::to_string(v);
+            } else if (v >= 40 && v <= 47) {
+                ASSERT_EQ(form, ColourForm::Ansi16) << "SGR " << v << " in the " << name(form) << "-colour form";
+                bg = std::to_string(v);
+            } else {
+                FAIL() << "SGR " << v << " is never sent (a background above 7 does not exist)";
             }
         }
     }
@@ -87,17 +154,7 @@ struct Emulator {
             for (Glyph& g : grid) g = Glyph{};
             break;
         case 'm':
-            for (std::size_t k = 0; k < p.size(); ++k) {
-                if (p[k] == 0) {
-                    fg[0] = fg[1] = fg[2] = bg[0] = bg[1] = bg[2] = -1;
-                } else if ((p[k] == 38 || p[k] == 48) && k + 4 < p.size() + 0 && p[k + 1] == 2) {
-                    int* d = p[k] == 38 ? fg : bg;
-                    d[0] = p[k + 2];
-                    d[1] = p[k + 3];
-                    d[2] = p[k + 4];
-                    k += 4;
-                }
-            }
+            sgr(p);
             break;
         default:
             FAIL() << "unexpected sequence final " << final;
@@ -113,11 +170,8 @@ void expect_shows(Emulator& em) {
             const Cell& cell = s.at(c, r);
             Emulator::Glyph& g = em.at(c, r);
             ASSERT_EQ(g.ch, cp437_unicode[cell.ch]) << c << "," << r;
-            int f[3], b[3];
-            colour_rgb(s, cell.attr & 15, f);
-            colour_rgb(s, (cell.attr >> 4) & 7, b);
-            ASSERT_TRUE(std::equal(f, f + 3, g.fg)) << c << "," << r;
-            ASSERT_TRUE(std::equal(b, b + 3, g.bg)) << c << "," << r;
+            ASSERT_EQ(g.fg, expected_colour(s, cell.attr & 15, true, em.form)) << c << "," << r << " " << name(em.form);
+            ASSERT_EQ(g.bg, expected_colour(s, (cell.attr >> 4) & 7, false, em.form)) << c << "," << r << " " << name(em.form);
         }
 }
 
@@ -133,18 +187,137 @@ void scribble(std::mt19937& rng, int n) {
 }
 
 TEST(Render, FramesAfterTheFirstBringTheTerminalUpToDate) {
-    ScriptConsole sc;
-    Emulator em(80, 25);
-    Shown shown;
-    std::mt19937 rng(7);
-    std::string out;
-    for (int frame = 0; frame < 30; ++frame) {
-        scribble(rng, frame == 0 ? 3000 : static_cast<int>(rng() % 50));
-        if (frame == 12) video_setdac(2, 20, 41, 53);  // a register write repaints all
+    for (ColourForm form : FORMS) {
+        ScriptConsole sc;
+        Emulator em(80, 25, form);
+        Shown shown;
+        std::mt19937 rng(7);
+        std::string out;
+        for (int frame = 0; frame < 30; ++frame) {
+            scribble(rng, frame == 0 ? 3000 : static_cast<int>(rng() % 50));
+            if (frame == 12) video_setdac(2, 20, 41, 53);  // a register write repaints all
+            out.clear();
+            render_frame(con_screen, shown, 80, 25, form, out);
+            em.feed(out);
+            expect_shows(em);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// One cell, light grey on red, in each form: with the standard hues, and with
+// the hues lectern gives colours 1-5 and 7 at start-up.
+TEST(Render, AKnownColourInEachForm) {
+    struct {
+        ColourForm form;
+        bool redefined;
+        const char* sgr;
+    } cases[] = {
+        {ColourForm::Direct, false, "\x1b[38;2;170;170;170;48;2;170;0;0m"},
+        {ColourForm::Xterm256, false, "\x1b[38;5;248;48;5;124m"},
+        {ColourForm::Ansi16, false, "\x1b[37;41m"},
+        {ColourForm::Direct, true, "\x1b[38;2;121;93;85;48;2;133;20;24m"},
+        {ColourForm::Xterm256, true, "\x1b[38;5;95;48;5;88m"},
+        {ColourForm::Ansi16, true, "\x1b[37;41m"},
+    };
+    for (auto& c : cases) {
+        ScriptConsole sc;
+        if (c.redefined) init();
+        video_setcursor(26, 1);
+        Shown shown;
+        std::string out;
+        render_frame(con_screen, shown, 80, 25, c.form, out);
+        con_screen.at(10, 5) = Cell{176, 0x47};
         out.clear();
-        render_frame(con_screen, shown, 80, 25, out);
-        em.feed(out);
-        expect_shows(em);
+        render_frame(con_screen, shown, 80, 25, c.form, out);
+        EXPECT_EQ(out, std::string("\x1b[5;10H") + c.sgr + "\xe2\x96\x91") << name(c.form) << (c.redefined ? ", redefined" : "");
+    }
+}
+
+// Every text colour in the 16-colour form: red and blue trade places, the
+// bright eight are 90-97; backgrounds are the low eight only.
+TEST(Render, SixteenColoursFollowTheAnsiOrder) {
+    const char* fg[16] = {"30", "34", "32", "36", "31", "35", "33", "37",
+                          "90", "94", "92", "96", "91", "95", "93", "97"};
+    for (int c = 0; c < 16; ++c) {
+        ScriptConsole sc;
+        Shown shown;
+        std::string out;
+        render_frame(con_screen, shown, 80, 25, ColourForm::Ansi16, out);
+        con_screen.at(1, 1) = Cell{'x', static_cast<std::uint8_t>((c & 7) << 4 | c)};
+        out.clear();
+        render_frame(con_screen, shown, 80, 25, ColourForm::Ansi16, out);
+        std::string bg = std::to_string(40 + (std::stoi(fg[c & 7]) - 30));
+        EXPECT_NE(out.find(std::string("\x1b[") + fg[c] + ";" + bg + "m"), std::string::npos) << "colour " << c << ": " << out;
+    }
+}
+
+TEST(Render, Xterm256NearestIsTheCubeOrTheGreyRamp) {
+    struct {
+        int rgb[3];
+        int entry;
+    } cases[] = {
+        {{0, 0, 0}, 16},        {{255, 255, 255}, 231}, {{170, 0, 0}, 124},    {{0, 0, 170}, 19},
+        {{170, 170, 170}, 248}, {{85, 85, 85}, 240},    {{255, 255, 85}, 227}, {{170, 85, 0}, 130},
+        {{129, 76, 101}, 95},   {{80, 165, 214}, 74},   {{20, 93, 109}, 23},   {{133, 20, 24}, 88},
+        {{186, 157, 85}, 143},  {{121, 93, 85}, 95},    {{8, 8, 8}, 232},      {{238, 238, 238}, 255},
+        {{95, 135, 175}, 67},   {{128, 128, 128}, 244},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(xterm256_nearest(c.rgb), c.entry) << c.rgb[0] << "," << c.rgb[1] << "," << c.rgb[2];
+}
+
+TEST(Render, ChangingTheFormRepaintsEverything) {
+    ScriptConsole sc;
+    std::mt19937 rng(5);
+    scribble(rng, 500);
+    Shown shown;
+    std::string out;
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
+    out.clear();
+    render_frame(con_screen, shown, 80, 25, ColourForm::Ansi16, out);
+    Emulator em(80, 25, ColourForm::Ansi16);
+    em.feed(out);
+    expect_shows(em);
+}
+
+TEST(ColourForm, ChosenOnceFromTheEnvironment) {
+    constexpr ColourForm D = ColourForm::Direct, P = ColourForm::Xterm256, A = ColourForm::Ansi16;
+    struct {
+        const char *lectern_colors, *colorterm, *term, *tmux;
+        ColourForm form;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, A},
+        {nullptr, nullptr, "xterm", nullptr, A},
+        {nullptr, nullptr, "linux", nullptr, A},
+        {nullptr, nullptr, "screen", nullptr, A},
+        {nullptr, nullptr, "vt100", nullptr, A},
+        {nullptr, nullptr, "dumb", nullptr, A},
+        {nullptr, nullptr, "xterm-256color", nullptr, P},
+        {nullptr, nullptr, "screen-256color", nullptr, P},
+        {nullptr, nullptr, "tmux-256color", nullptr, P},
+        {nullptr, nullptr, "rxvt-unicode-256color", nullptr, P},
+        {nullptr, "truecolor", "xterm-256color", nullptr, D},
+        {nullptr, "24bit", "xterm", nullptr, D},
+        {nullptr, "yes", "xterm-256color", nullptr, P},
+        {nullptr, "", "xterm", nullptr, A},
+        {nullptr, nullptr, "xterm-direct", nullptr, D},
+        {nullptr, nullptr, "konsole-direct", nullptr, D},
+        {nullptr, nullptr, "direct", nullptr, A},
+        {nullptr, nullptr, "screen", "/tmp/tmux-0/default,123,0", D},
+        {nullptr, nullptr, "tmux-256color", "/tmp/tmux-0/default,123,0", D},
+        {nullptr, nullptr, "screen", "", A},
+        {"16", "truecolor", "xterm-direct", "/tmp/tmux", A},
+        {"256", nullptr, "vt100", nullptr, P},
+        {"24bit", nullptr, "linux", nullptr, D},
+        {"truecolor", nullptr, "linux", nullptr, A},  // not one of the three: the rule decides
+        {"", nullptr, "xterm-256color", nullptr, P},
+    };
+    for (auto& c : cases) {
+        auto s = [](const char* v) { return v ? std::string("\"") + v + "\"" : std::string("unset"); };
+        EXPECT_EQ(choose_colour_form(c.lectern_colors, c.colorterm, c.term, c.tmux), c.form)
+            << "LECTERN_COLORS " << s(c.lectern_colors) << ", COLORTERM " << s(c.colorterm) << ", TERM "
+            << s(c.term) << ", TMUX " << s(c.tmux);
     }
 }
 
@@ -152,9 +325,9 @@ TEST(Render, NothingChangedSendsNothing) {
     ScriptConsole sc;
     Shown shown;
     std::string out;
-    render_frame(con_screen, shown, 80, 25, out);
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
     out.clear();
-    render_frame(con_screen, shown, 80, 25, out);
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
     EXPECT_EQ(out, "");
 }
 
@@ -162,19 +335,19 @@ TEST(Render, OneCellCostsAMoveAColourAndAGlyph) {
     ScriptConsole sc;
     Shown shown;
     std::string out;
-    render_frame(con_screen, shown, 80, 25, out);
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
     video_setcursor(26, 1);
     out.clear();
-    render_frame(con_screen, shown, 80, 25, out);
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
     con_screen.at(10, 5) = Cell{176, 0x47};
     out.clear();
-    render_frame(con_screen, shown, 80, 25, out);
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
     EXPECT_EQ(out, "\x1b[5;10H\x1b[38;2;170;170;170;48;2;170;0;0m\xe2\x96\x91");
     // Two neighbours: one move, one colour.
     con_screen.at(1, 2) = Cell{'a', 0x1E};
     con_screen.at(2, 2) = Cell{'b', 0x1E};
     out.clear();
-    render_frame(con_screen, shown, 80, 25, out);
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
     EXPECT_EQ(out, "\x1b[2;1H\x1b[38;2;255;255;85;48;2;0;0;170mab");
 }
 
@@ -184,19 +357,19 @@ TEST(Render, CursorFollowsTheConsole) {
     Shown shown;
     std::string out;
     gotoxy(12, 7);
-    render_frame(con_screen, shown, 80, 25, out);
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
     em.feed(out);
     EXPECT_TRUE(em.cursor_on);
     EXPECT_EQ(em.x, 12);
     EXPECT_EQ(em.y, 7);
     video_setcursor(26, 1);
     out.clear();
-    render_frame(con_screen, shown, 80, 25, out);
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
     em.feed(out);
     EXPECT_FALSE(em.cursor_on);
     cputs("\a");
     out.clear();
-    render_frame(con_screen, shown, 80, 25, out);
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
     em.feed(out);
     EXPECT_EQ(em.bells, 1);
 }
@@ -209,13 +382,13 @@ TEST(Render, SmallerTerminalShowsWhatFitsAndLargerLeavesTheRestBlank) {
         Emulator em(c, r);
         Shown shown;
         std::string out;
-        render_frame(con_screen, shown, c, r, out);
+        render_frame(con_screen, shown, c, r, ColourForm::Direct, out);
         em.feed(out);
         expect_shows(em);
         if (c > 80) {
             EXPECT_EQ(em.at(81, 1).ch, U' ');
-            EXPECT_EQ(em.at(81, 1).bg[0], -1) << "beyond the screen is the terminal's own blank";
-            EXPECT_EQ(em.at(1, 26).bg[0], -1);
+            EXPECT_EQ(em.at(81, 1).bg, "") << "beyond the screen is the terminal's own blank";
+            EXPECT_EQ(em.at(1, 26).bg, "");
         }
     }
 }
@@ -224,9 +397,9 @@ TEST(Render, ResizeRepaintsEverything) {
     ScriptConsole sc;
     Shown shown;
     std::string out;
-    render_frame(con_screen, shown, 40, 10, out);
+    render_frame(con_screen, shown, 40, 10, ColourForm::Direct, out);
     out.clear();
-    render_frame(con_screen, shown, 80, 25, out);
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
     Emulator em(80, 25);
     em.feed(out);
     expect_shows(em);

@@ -37,24 +37,27 @@ wait_for() {
     return 1
 }
 
-# Waits up to five seconds for the program to end.
+# Waits up to five seconds for the program to end and the settings after it
+# to be noted.
 wait_status() {
     for _ in $(seq 50); do
-        [ -s "$WORK/status" ] && return 0
+        [ -s "$WORK/status" ] && [ -s "$WORK/after" ] && return 0
         sleep 0.1
     done
     return 1
 }
 
 # Starts lectern in a fresh session of COLSxROWS, behind a marker line on the
-# normal screen, with the terminal's settings saved before and after.
+# normal screen, with the terminal's settings saved before and after. A third
+# argument is handed to env(1) before lectern: settings such as ESCDELAY=300,
+# or -u TMUX.
 start() {
     rm -f "$WORK/status" "$WORK/pid" "$WORK/before" "$WORK/after"
     t kill-server
     RUN=$((RUN + 1))
     SOCK="lectern-e2e-$$-$RUN"  # a fresh server for every run
     t -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
-        "trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec \"$LECTERN\"'; echo \$? >status; stty -g >after; sleep 60"
+        "ulimit -c 0; trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec env ${3:-} \"$LECTERN\"'; echo \$? >status; stty -g >after; sleep 60"
     t set-option -t e2e window-size manual
 }
 
@@ -91,6 +94,61 @@ check "status 0" status_is 0
 check "terminal settings restored" same_stty
 check "normal screen back" marker_back
 
+# --- ESCDELAY: an arrow key whose Esc comes long before the rest -------------------------
+start 80 25 ESCDELAY=3000
+wait_for "Read a scripture" >/dev/null
+t send-keys -t e2e Escape
+sleep 0.5
+check "ESCDELAY: a lone Esc waits for the rest" test ! -s "$WORK/status"
+t send-keys -t e2e -l '[B'
+check "ESCDELAY: Esc and [B read as Down" wait_for "Search the Bible for one specific word"
+t send-keys -t e2e Escape
+check "ESCDELAY: Esc alone still ends it after the wait" wait_status
+
+# --- the keypad in application mode: keypad 2 and 8 move the bar as on a PC --------------
+start 80 25
+wait_for "Read a scripture" >/dev/null
+t send-keys -t e2e -l $'\eOr'
+check "keypad 2 moves the bar down" wait_for "Search the Bible for one specific word"
+t send-keys -t e2e -l $'\eOx'
+check "keypad 8 moves the bar up" wait_for "Read a scripture quoting"
+t send-keys -t e2e Escape
+wait_status >/dev/null
+
+# --- the colour form, chosen from the environment --------------------------------------------
+# Row 1 is the help bar, on blue (redefined: 129,76,101; 256-colour entry 95;
+# ANSI 44); nothing of another form may reach the terminal.
+# The colour forms in the pane's SGR sequences, one word each: 24bit, 256, 16.
+forms_seen() {
+    t capture-pane -e -p -t e2e | grep -oE $'\e\\[[0-9;]*m' | tr -d $'\e[m' | awk -F';' '
+        { for (i = 1; i <= NF; i++) {
+              v = $i + 0
+              if ((v == 38 || v == 48) && $(i + 1) == 2) { seen["24bit"]; i += 4 }
+              else if ((v == 38 || v == 48) && $(i + 1) == 5) { seen["256"]; i += 2 }
+              else if ((v >= 30 && v <= 37) || (v >= 40 && v <= 47) || (v >= 90 && v <= 97) || (v >= 100 && v <= 107)) seen["16"]
+          } }
+        END { for (f in seen) print f }' | sort | tr '\n' ' ' | sed 's/ $//'
+}
+form_run() {  # form_run NAME ENV FORM EXPECTED-BACKGROUND
+    start 80 25 "$2"
+    wait_for "Read a scripture" >/dev/null
+    check "$1: help bar background" row_colour 1 "$4"
+    check "$1: only the $3 form" test "$(forms_seen)" = "$3"
+    t send-keys -t e2e Escape
+    wait_status >/dev/null
+}
+form_run "inside tmux" "" 24bit "48;2;129;76;101"
+form_run "COLORTERM=truecolor" "-u TMUX COLORTERM=truecolor TERM=xterm" 24bit "48;2;129;76;101"
+form_run "COLORTERM=24bit" "-u TMUX COLORTERM=24bit TERM=screen" 24bit "48;2;129;76;101"
+form_run "TERM=xterm-direct" "-u TMUX -u COLORTERM TERM=xterm-direct" 24bit "48;2;129;76;101"
+form_run "TERM=xterm-256color" "-u TMUX -u COLORTERM TERM=xterm-256color" 256 "48;5;95m"
+form_run "TERM=screen-256color" "-u TMUX -u COLORTERM TERM=screen-256color" 256 "48;5;95m"
+form_run "TERM=screen" "-u TMUX -u COLORTERM TERM=screen" 16 "[44m"
+form_run "TERM=linux" "-u TMUX -u COLORTERM TERM=linux" 16 "[44m"
+form_run "LECTERN_COLORS=16 in tmux" "LECTERN_COLORS=16" 16 "[44m"
+form_run "LECTERN_COLORS=256" "-u TMUX LECTERN_COLORS=256 TERM=xterm" 256 "48;5;95m"
+form_run "LECTERN_COLORS=24bit" "-u TMUX -u COLORTERM LECTERN_COLORS=24bit TERM=vt100" 24bit "48;2;129;76;101"
+
 # --- an item whose command comes back to the menu, then EXIT --------------------------
 start 80 25
 wait_for "Read a scripture" >/dev/null
@@ -117,6 +175,17 @@ for sig in HUP:129 QUIT:131; do
     check "status of SIG${sig%%:*}" status_is "${sig##*:}"
     check "terminal settings restored after SIG${sig%%:*}" same_stty
     check "normal screen back after SIG${sig%%:*}" marker_back
+done
+
+# --- every other signal whose default action ends the process ----------------------------------
+for sig in USR1 USR2 ALRM PIPE XCPU XFSZ VTALRM PROF SYS TRAP IO PWR STKFLT RTMIN RTMAX; do
+    start 80 25
+    wait_for "Read a scripture" >/dev/null
+    kill -"$sig" "$(cat "$WORK/pid")"
+    check "SIG$sig ends the program" wait_status
+    check "status of SIG$sig" status_is $((128 + $(kill -l "$sig")))
+    check "terminal settings restored after SIG$sig" same_stty
+    check "normal screen back after SIG$sig" marker_back
 done
 
 # --- SIGINT (Ctrl-C) ---------------------------------------------------------------------------
@@ -155,6 +224,43 @@ check "after fg, Esc ends it" wait_status
 check "status 0 after a stop" status_is 0
 check "terminal settings restored after a stop" same_stty
 
+# --- Ctrl-Z and fg, ten times, with lectern started by a wrapper script ------------------------
+# The wrapper stops first and the shell takes the terminal back while lectern
+# is still giving it back; lectern must neither stay stopped after fg nor
+# leave the terminal cooked.
+t kill-server
+RUN=$((RUN + 1))
+SOCK="lectern-e2e-$$-$RUN"
+rm -f "$WORK/status" "$WORK/before" "$WORK/after"
+t -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$WORK'; PS1='prompt$ ' exec bash --norc --noprofile -i"
+sleep 0.3
+t send-keys -t e2e "stty -g >before; sh -c 'echo \$\$ >shpid; \"$LECTERN\"; echo wrapper-done'" Enter
+wait_for "Read a scripture" >/dev/null
+alt_on() { [ "$(t display -p -t e2e '#{alternate_on}')" = 1 ]; }
+# lectern (the wrapper's child) has stopped. The shell's "Stopped" and its
+# prompt may land on the alternate screen before lectern leaves it, so the
+# process state is what tells.
+lectern_stopped() { [ "$(ps -o stat= --ppid "$(cat "$WORK/shpid")" | cut -c1)" = T ]; }
+until_true() { for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done; return 1; }
+menu_help=("Read a scripture quoting" "Search the Bible for one specific word")
+wrapped=0
+for i in $(seq 10); do
+    t send-keys -t e2e C-z
+    until_true lectern_stopped || { echo "wrapper stop $i: lectern does not stop"; break; }
+    alt_on && { echo "wrapper stop $i: still on the alternate screen"; break; }
+    t send-keys -t e2e "fg" Enter
+    until_true alt_on || { echo "wrapper stop $i: fg does not take the screen again"; break; }
+    if [ $((i % 2)) = 1 ]; then t send-keys -t e2e Down; else t send-keys -t e2e Up; fi
+    wait_for "${menu_help[$((i % 2))]}" >/dev/null || { echo "wrapper stop $i: keys do not work after fg"; break; }
+    wrapped=$i
+done
+check "wrapper script: ten stops and fg, each one back with working keys" test "$wrapped" = 10
+t send-keys -t e2e Escape
+check "wrapper script: Esc ends it and the wrapper goes on" wait_for "wrapper-done"
+t send-keys -t e2e "echo \$? >status; stty -g >after" Enter
+wait_status >/dev/null
+check "wrapper script: terminal settings restored" same_stty
+
 # --- a terminal that shrinks and grows while the program runs ------------------------------
 start 80 25
 wait_for "Read a scripture" >/dev/null
@@ -181,10 +287,23 @@ check "status 0 on a larger terminal" status_is 0
 start 60 20
 check "too small: the message" wait_for "Error : You must use an 80x25 line video mode"
 check "too small: the size" has "Now in 60x20 mode"
+check "too small: on the alternate screen" test "$(t display -p -t e2e '#{alternate_on}')" = 1
 t send-keys -t e2e x
 check "too small: a key ends it" wait_status
-check "too small: status 0" status_is 0
+check "too small: a failure status" status_is 1
 check "too small: terminal settings restored" same_stty
+check "too small: normal screen back" marker_back
+check "too small: the message stays on the normal screen" has "Error : You must use an 80x25 line video mode"
+check "too small: with the size and what to do" has "Now in 60x20 mode: make the window at least 80x25"
+
+# --- 80x24, the size most terminals open with ------------------------------------------------
+start 80 24
+check "80x24: the message" wait_for "Now in 80x24 mode"
+t send-keys -t e2e x
+check "80x24: a key ends it" wait_status
+check "80x24: a failure status" status_is 1
+check "80x24: the message and the hint on the normal screen" has "Now in 80x24 mode: make the window at least 80x25 (80 columns, 25 rows)"
+check "80x24: terminal settings restored" same_stty
 
 # --- no terminal at all -----------------------------------------------------------------------
 "$LECTERN" </dev/null >"$WORK/out" 2>"$WORK/err"

@@ -137,6 +137,8 @@ TEST(Init, LargerScreensPass) {
     }
 }
 
+// The screen of a PC, then, once the display is given back, the message
+// again on the normal screen with what to do, and a failure status.
 TEST(Init, SmallerScreensEndTheProgramWithAMessage) {
     struct {
         int cols, rows;
@@ -150,12 +152,14 @@ TEST(Init, SmallerScreensEndTheProgramWithAMessage) {
             init();
             FAIL() << "init returned on a " << t.cols << "x" << t.rows << " screen";
         } catch (const ProgramExit& e) {
-            EXPECT_EQ(e.status, 0);
+            EXPECT_EQ(e.status, 1);
+            EXPECT_EQ(e.note, std::string("Error : You must use an 80x25 line video mode\n") + t.second +
+                                  ": make the window at least 80x25 (80 columns, 25 rows) and start lectern again.\n");
             beeps = con_screen.beeps;
         }
         EXPECT_EQ(beeps, 1u);
         EXPECT_EQ(sc.keys_left(), 0) << "one key was awaited";
-        expect_cell(sc, 1, 1, ' ', 15, 0);  // quit cleared to white on black
+        expect_cell(sc, 1, 1, ' ', 15, 0);  // cleared to white on black, as quit does
     }
 }
 
@@ -183,6 +187,7 @@ TEST(Quit, ClearsToWhiteOnBlackAndExitsWithZero) {
         quit();
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.note, "") << "nothing is said after an ordinary end";
     }
     expect_cell(sc, 1, 1, ' ', 15, 0);
     expect_cell(sc, 80, 25, ' ', 15, 0);

@@ -97,4 +97,4 @@ void ScriptConsole::poll_keys(bool wait) {
 
 void ScriptConsole::present(bool) { ++presents_; }
 
-void ScriptConsole::terminate(int status) { throw ProgramExit{status}; }
+void ScriptConsole::terminate(int status, const char* note) { throw ProgramExit{status, note ? note : ""}; }

@@ -18,6 +18,7 @@ struct ScriptEnd : std::runtime_error {
 
 struct ProgramExit {
     int status;
+    std::string note;  // what the program leaves on the normal screen, "" for nothing
 };
 
 // Runs f until it returns or waits for a key past the end of the script, and
@@ -71,7 +72,7 @@ public:
 
     void poll_keys(bool wait) override;
     void present(bool force) override;
-    [[noreturn]] void terminate(int status) override;
+    [[noreturn]] void terminate(int status, const char* note) override;
 
 private:
     struct Step {

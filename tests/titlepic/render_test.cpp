@@ -78,7 +78,7 @@ TEST_P(Cells, FitTheTerminalInThePicturesColours)
     const Term t = GetParam();
     setpicture();
     got.clear();
-    render_cells(collect, t.cols, t.rows);
+    render_cells(collect, t.cols, t.rows, COLOURS_24BIT);
     std::set<std::string> pal;
     for (int i = 0; i < 256; i++)
         pal.insert(std::to_string(level8(dac[i * 3])) + ";" + std::to_string(level8(dac[i * 3 + 1])) + ";" +
@@ -176,11 +176,165 @@ TEST(Cells, ColoursAreSentOnlyOnChange)
     for (int i = 0; i < 768; i++)
         dac[i] = 10;
     got.clear();
-    render_cells(collect, 80, 25);
+    render_cells(collect, 80, 25, COLOURS_24BIT);
     std::size_t n = 0;
     for (std::size_t p = got.find("38;2;"); p != std::string::npos; p = got.find("38;2;", p + 1))
         n++;
     EXPECT_EQ(n, 25u);
+}
+
+// The colour forms each SGR of the output uses: "24bit", "256", "16"; fails
+// on any parameter that is none of them. Palette entries go to entries.
+std::set<std::string> forms_of(const std::string &o, std::set<int> *entries = nullptr)
+{
+    std::set<std::string> seen;
+    for (std::size_t p = o.find("\x1b["); p != std::string::npos; p = o.find("\x1b[", p + 1)) {
+        std::size_t e = p + 2;
+        while (e < o.size() && (isdigit(static_cast<unsigned char>(o[e])) || o[e] == ';'))
+            e++;
+        if (e >= o.size() || o[e] != 'm')
+            continue;
+        std::vector<int> v;
+        std::string num;
+        for (std::size_t k = p + 2; k <= e; k++) {
+            if (k == e || o[k] == ';') {
+                v.push_back(num.empty() ? 0 : std::stoi(num));
+                num.clear();
+            } else {
+                num += o[k];
+            }
+        }
+        for (std::size_t k = 0; k < v.size(); k++) {
+            int x = v[k];
+            if (x == 0)
+                continue;
+            if ((x == 38 || x == 48) && k + 1 < v.size() && v[k + 1] == 2 && k + 4 < v.size()) {
+                seen.insert("24bit");
+                k += 4;
+            } else if ((x == 38 || x == 48) && k + 2 < v.size() && v[k + 1] == 5) {
+                seen.insert("256");
+                EXPECT_GE(v[k + 2], 16);
+                EXPECT_LE(v[k + 2], 255);
+                if (entries)
+                    entries->insert(v[k + 2]);
+                k += 2;
+            } else if ((x >= 30 && x <= 37) || (x >= 40 && x <= 47) || (x >= 90 && x <= 97) || (x >= 100 && x <= 107)) {
+                seen.insert("16");
+            } else {
+                ADD_FAILURE() << "SGR parameter " << x;
+            }
+        }
+    }
+    return seen;
+}
+
+struct Form {
+    int form;
+    const char *name;
+};
+
+// Each form sends only its own colour sequences, for the picture and for
+// the black screen under it; the palette entries are the registers' nearest.
+TEST(Cells, EachFormSendsOnlyItsOwnColours)
+{
+    const Form forms[] = {{COLOURS_24BIT, "24bit"}, {COLOURS_256, "256"}, {COLOURS_16, "16"}};
+    for (const Form &f : forms) {
+        setpicture();
+        got.clear();
+        render_black(collect, f.form);
+        render_cells(collect, 80, 25, f.form);
+        std::set<int> entries;
+        EXPECT_EQ(forms_of(got, &entries), std::set<std::string>{f.name}) << f.name;
+        if (f.form == COLOURS_256) {
+            std::set<int> allowed = {16}; // the black screen
+            for (int i = 0; i < 256; i++)
+                allowed.insert(nearest256(level8(dac[i * 3]), level8(dac[i * 3 + 1]), level8(dac[i * 3 + 2])));
+            for (int e : entries)
+                EXPECT_TRUE(allowed.count(e)) << "entry " << e;
+        }
+    }
+}
+
+// A picture of one known colour in each form.
+TEST(Cells, AKnownColourInEachForm)
+{
+    struct {
+        int form;
+        unsigned char level[3];
+        const char *sgr;
+    } cases[] = {
+        {COLOURS_24BIT, {63, 63, 63}, "\x1b[38;2;255;255;255;48;2;255;255;255m"},
+        {COLOURS_256, {63, 63, 63}, "\x1b[38;5;231;48;5;231m"},
+        {COLOURS_16, {63, 63, 63}, "\x1b[97;107m"},
+        {COLOURS_24BIT, {42, 0, 0}, "\x1b[38;2;170;0;0;48;2;170;0;0m"},
+        {COLOURS_256, {42, 0, 0}, "\x1b[38;5;124;48;5;124m"},
+        {COLOURS_16, {42, 0, 0}, "\x1b[31;41m"},
+        {COLOURS_256, {32, 19, 25}, "\x1b[38;5;95;48;5;95m"},
+        {COLOURS_16, {0, 40, 44}, "\x1b[36;46m"},
+        {COLOURS_16, {21, 21, 63}, "\x1b[94;104m"},
+    };
+    for (auto &c : cases) {
+        std::memset(vram, 5, 64000);
+        std::memset(dac, 0, 768);
+        std::memcpy(dac + 15, c.level, 3);
+        got.clear();
+        render_cells(collect, 80, 25, c.form);
+        EXPECT_EQ(got.substr(got.find('H') + 1, std::strlen(c.sgr)), c.sgr);
+    }
+}
+
+TEST(Cells, BlackScreenInEachForm)
+{
+    const std::pair<int, const char *> cases[] = {{COLOURS_24BIT, "\x1b[0;48;2;0;0;0m\x1b[2J\x1b[H"},
+                                                 {COLOURS_256, "\x1b[0;48;5;16m\x1b[2J\x1b[H"},
+                                                 {COLOURS_16, "\x1b[0;40m\x1b[2J\x1b[H"}};
+    for (auto &c : cases) {
+        got.clear();
+        render_black(collect, c.first);
+        EXPECT_EQ(got, c.second);
+    }
+}
+
+TEST(Colours, NearestOfThe16AndOfThe256)
+{
+    const int rows16[][4] = {{0, 0, 0, 0},       {170, 0, 0, 1},    {255, 0, 0, 1},     {0, 0, 170, 4},
+                             {170, 85, 0, 3},    {85, 85, 85, 8},   {255, 255, 85, 11}, {255, 255, 255, 15},
+                             {200, 200, 200, 7}, {20, 93, 109, 8},  {129, 76, 101, 8},  {90, 90, 250, 12}};
+    for (auto &r : rows16)
+        EXPECT_EQ(nearest16(r[0], r[1], r[2]), r[3]) << r[0] << "," << r[1] << "," << r[2];
+    const int rows256[][4] = {{0, 0, 0, 16},     {255, 255, 255, 231}, {170, 0, 0, 124}, {170, 170, 170, 248},
+                              {129, 76, 101, 95}, {8, 8, 8, 232},       {128, 128, 128, 244}};
+    for (auto &r : rows256)
+        EXPECT_EQ(nearest256(r[0], r[1], r[2]), r[3]) << r[0] << "," << r[1] << "," << r[2];
+}
+
+TEST(Colours, FormChosenFromTheEnvironment)
+{
+    struct {
+        const char *forced, *colorterm, *term, *tmux;
+        int form;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, COLOURS_16},
+        {nullptr, nullptr, "xterm", nullptr, COLOURS_16},
+        {nullptr, nullptr, "linux", nullptr, COLOURS_16},
+        {nullptr, nullptr, "screen", nullptr, COLOURS_16},
+        {nullptr, nullptr, "xterm-256color", nullptr, COLOURS_256},
+        {nullptr, nullptr, "screen-256color", nullptr, COLOURS_256},
+        {nullptr, "truecolor", "xterm", nullptr, COLOURS_24BIT},
+        {nullptr, "24bit", "screen-256color", nullptr, COLOURS_24BIT},
+        {nullptr, "yes", "xterm", nullptr, COLOURS_16},
+        {nullptr, nullptr, "xterm-direct", nullptr, COLOURS_24BIT},
+        {nullptr, nullptr, "screen", "/tmp/tmux-0/default,1,0", COLOURS_24BIT},
+        {nullptr, nullptr, "screen", "", COLOURS_16},
+        {"16", "truecolor", "xterm-direct", "/tmp/tmux", COLOURS_16},
+        {"256", nullptr, "linux", nullptr, COLOURS_256},
+        {"24bit", nullptr, "vt100", nullptr, COLOURS_24BIT},
+        {"true", nullptr, "xterm-256color", nullptr, COLOURS_256},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(colourform(c.forced, c.colorterm, c.term, c.tmux), c.form)
+            << (c.forced ? c.forced : "-") << " " << (c.colorterm ? c.colorterm : "-") << " "
+            << (c.term ? c.term : "-") << " " << (c.tmux ? c.tmux : "-");
 }
 
 } // namespace

@@ -45,19 +45,24 @@ waitfor() {
 
 # The pane's command: note the terminal settings, run titlepic, note its
 # status and whether the settings came back, then idle until killed.
+# Words after the first two are handed to env(1) before titlepic.
 cat > "$work/pane.sh" <<PANE
+ulimit -c 0
 cd "\$1" || exit 1
+name=\$2
+shift 2
 before=\$(stty -g)
-"$titlepic"
-echo \$? > "$work/status.\$2"
+sh -c 'echo \$\$ >"\$0"; exec env "\$@"' "$work/pid.\$name" "\$@" "$titlepic"
+echo \$? > "$work/status.\$name"
 after=\$(stty -g)
-if [ "\$before" = "\$after" ]; then echo same; else echo changed; fi > "$work/stty.\$2"
+if [ "\$before" = "\$after" ]; then echo same; else echo changed; fi > "$work/stty.\$name"
 sleep 300
 PANE
 
-# Starts one run in a session of its own, named $2, in folder $1.
+# Starts one run in a session of its own, named $2, in folder $1; a third
+# argument holds settings for env(1), such as "-u TMUX TERM=xterm".
 start() {
-    t new-session -d -x 80 -y 25 -s "$2" "bash $work/pane.sh $1 $2"
+    t new-session -d -x 80 -y 25 -s "$2" "bash $work/pane.sh $1 $2 ${3:-}"
 }
 pane() { t capture-pane -e -p -t "$1"; }
 flag() { t display -p -t "$1" "#{$2}"; }
@@ -127,6 +132,86 @@ else
 fi
 t send-keys -t big x
 ended big fail
+
+# --- the colour form of the half-block picture, from the environment -------
+# The colour forms in a pane's SGR sequences, one word each: 24bit, 256, 16.
+forms_seen() {
+    pane "$1" | grep -oE $'\e\\[[0-9;]*m' | tr -d $'\e[m' | awk -F';' '
+        { for (i = 1; i <= NF; i++) {
+              v = $i + 0
+              if ((v == 38 || v == 48) && $(i + 1) == 2) { seen["24bit"]; i += 4 }
+              else if ((v == 38 || v == 48) && $(i + 1) == 5) { seen["256"]; i += 2 }
+              else if ((v >= 30 && v <= 37) || (v >= 40 && v <= 47) || (v >= 90 && v <= 97) || (v >= 100 && v <= 107)) seen["16"]
+          } }
+        END { for (f in seen) print f }' | sort | tr '\n' ' ' | sed 's/ $//'
+}
+n=0
+for want in "24bit:" "24bit:-u TMUX COLORTERM=truecolor TERM=xterm" "24bit:-u TMUX -u COLORTERM TERM=xterm-direct" \
+    "256:-u TMUX -u COLORTERM TERM=xterm-256color" "16:-u TMUX -u COLORTERM TERM=screen" \
+    "16:-u TMUX -u COLORTERM TERM=linux" "16:LECTERN_COLORS=16" "256:-u TMUX LECTERN_COLORS=256 TERM=vt100"; do
+    n=$((n + 1))
+    run="form$n"
+    start "$work/ok" "$run" "${want#*:}"
+    if waitfor "[ \"\$(pane $run | grep -o \$'\\xe2\\x96\\x80' | wc -l)\" -ge 1500 ]" 100; then
+        seen=$(forms_seen "$run")
+        [ "$seen" = "${want%%:*}" ] || fail "$run (${want#*:}): colour forms '$seen', not ${want%%:*}"
+    else
+        fail "$run: no picture"
+    fi
+    t send-keys -t "$run" x
+    ended "$run" 0
+done
+
+# --- TITLE.PCX that is not a regular file: a FIFO must not hang it ---------
+mkdir "$work/fifo" "$work/dir" "$work/dir/TITLE.PCX"
+mkfifo "$work/fifo/TITLE.PCX"
+for run in fifo dir; do
+    start "$work/$run" "$run"
+    ended "$run" fail
+    pane "$run" | grep -q "Error in opening file 0" || fail "$run: message not on the screen"
+done
+
+# --- every signal whose default action ends the process --------------------
+for sig in USR1 USR2 ALRM PIPE XCPU XFSZ VTALRM PROF SYS TRAP IO PWR RTMIN TERM HUP; do
+    run="sig$sig"
+    start "$work/ok" "$run"
+    if waitfor "[ \"\$(pane $run | grep -o \$'\\xe2\\x96\\x80' | wc -l)\" -ge 1500 ]" 100; then
+        kill -"$sig" "$(cat "$work/pid.$run")"
+        ended "$run" $((128 + $(kill -l "$sig")))
+    else
+        fail "$run: no picture"
+    fi
+done
+
+# --- a stop (kill -TSTP or -STOP) and fg: the terminal is taken again -------
+# titlepic started from an interactive shell, stopped from outside; after fg
+# the picture is drawn again and a key (without Enter) ends it.
+for sig in TSTP STOP; do
+    run="stop$sig"
+    t new-session -d -x 80 -y 25 -s "$run" "cd '$work/ok'; PS1='prompt$ ' exec bash --norc --noprofile -i"
+    sleep 0.3
+    t send-keys -t "$run" "stty -g >'$work/before.$run'; sh -c 'echo \$\$ >\"$work/pid.$run\"; exec \"$titlepic\"'" Enter
+    blocksof() { pane "$1" | grep -o $'\xe2\x96\x80' | wc -l; }
+    if ! waitfor "[ \$(blocksof $run) -ge 1500 ]" 100; then
+        fail "$run: no picture"
+        continue
+    fi
+    kill -"$sig" "$(cat "$work/pid.$run")"
+    waitfor "[ \"\$(ps -o stat= -p \$(cat '$work/pid.$run') | cut -c1)\" = T ]" 50 || fail "$run: not stopped"
+    waitfor "pane $run | grep -q Stopped" 50 || fail "$run: the shell does not say it stopped"
+    t send-keys -t "$run" "fg" Enter
+    waitfor "[ \$(blocksof $run) -ge 1900 ] && ! pane $run | grep -q Stopped" 100 ||
+        fail "$run: the picture is not drawn again after fg"
+    [ "$(flag "$run" alternate_on)" = 1 ] || fail "$run: not on the alternate screen after fg"
+    t send-keys -t "$run" x
+    waitfor "! ps -p \$(cat '$work/pid.$run') >/dev/null" 50 || fail "$run: a key after fg does not end it"
+    t send-keys -t "$run" "echo \$? >'$work/status.$run'; stty -g >'$work/after.$run'" Enter
+    waitfor "[ -s '$work/after.$run' ]" 50
+    [ "$(cat "$work/status.$run" 2>/dev/null)" = 0 ] || fail "$run: status $(cat "$work/status.$run" 2>/dev/null), not 0"
+    cmp -s "$work/before.$run" "$work/after.$run" || fail "$run: terminal settings not restored"
+    # A key that did not end it must not be left for the shell.
+    t send-keys -t "$run" C-u
+done
 
 if [ "$errors" -gt 0 ]; then
     echo "$errors failure(s)"

@@ -1,0 +1,221 @@
+// The terminal back end on a pseudo-terminal made here, in a forked child:
+// what it leaves the terminal in when signals come at awkward moments.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+#include "console/terminal.h"
+
+namespace {
+
+// True when the terminal is in cooked mode, with echo.
+bool cooked(int fd) {
+    termios t{};
+    return tcgetattr(fd, &t) == 0 && (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+}
+
+// A child on the slave side of an 80x25 pseudo-terminal, running body.
+struct Child {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string out;
+
+    template <class F>
+    explicit Child(F body) {
+        std::fflush(nullptr);
+        winsize ws{25, 80, 0, 0};
+        pid = forkpty(&fd, nullptr, nullptr, &ws);
+        if (pid == 0) {
+            body();
+            _exit(99);  // body ends the program itself
+        }
+    }
+    ~Child() {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (fd >= 0) close(fd);
+    }
+
+    // Reads what the child wrote for up to ms milliseconds, or until nothing
+    // comes. False once every process has closed the terminal.
+    bool drain(int ms) {
+        pollfd p{fd, POLLIN, 0};
+        while (poll(&p, 1, ms) > 0) {
+            char buf[65536];
+            ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0) return false;
+            out.append(buf, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    // Waits for the child to stop or end, reading its output meanwhile; up to
+    // about ten seconds. Gives the waitpid status, or -1.
+    int wait(int options = 0) {
+        for (int i = 0; i < 1000; ++i) {
+            int st;
+            if (waitpid(pid, &st, WNOHANG | options) == pid) {
+                drain(0);
+                return st;
+            }
+            if (!drain(10)) usleep(10'000);
+        }
+        return -1;
+    }
+
+    // True when the terminal is back in the cooked mode it started in.
+    bool cooked() const { return ::cooked(fd); }
+
+    int entered() const {
+        int n = 0;
+        for (std::size_t p = out.find("\x1b[?1049h"); p != std::string::npos; p = out.find("\x1b[?1049h", p + 1)) ++n;
+        return n;
+    }
+};
+
+// The system call a process is blocked in, as /proc shows it ("1 0x1 ..." is
+// a write to descriptor 1).
+std::string syscall_of(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+    std::string s;
+    std::getline(f, s);
+    return s;
+}
+
+void unblock_stop() {
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+}
+
+// Makes the calling process a job of its own in the terminal's foreground,
+// as a shell starts a command (a stop then stops it, which it would not in
+// the orphaned process group a fresh session starts with).
+void become_foreground_job() {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(0, getpgrp());
+    signal(SIGTTOU, SIG_DFL);
+}
+
+// The shell's part: the job's stop or end, as waitpid reports it.
+int wait_job(pid_t job) {
+    int st = 0;
+    return waitpid(job, &st, WUNTRACED) == job ? st : -1;
+}
+
+// A Ctrl-Z that lands after the terminal has been given back for the end
+// must not take it again when the program is resumed.
+TEST(Terminal, StopWhileLeavingDoesNotTakeTheTerminalAgain) {
+    Child c([] {
+        pid_t job = fork();
+        if (job == 0) {
+            become_foreground_job();
+            std::atexit(unblock_stop);  // runs after the back end's own exit handler
+            con_start();
+            sigset_t s;
+            sigemptyset(&s);
+            sigaddset(&s, SIGTSTP);
+            sigprocmask(SIG_BLOCK, &s, nullptr);
+            raise(SIGTSTP);  // held until the program is leaving
+            con_exit(0);
+        }
+        // The shell: the job stops, then fg.
+        int st = wait_job(job);
+        if (!WIFSTOPPED(st) || WSTOPSIG(st) != SIGTSTP) _exit(10);
+        if (!cooked(0)) _exit(11);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(0, job);
+        kill(job, SIGCONT);
+        st = wait_job(job);
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) _exit(12);
+        _exit(cooked(0) ? 0 : 13);
+    });
+    ASSERT_GT(c.pid, 0);
+    int st = c.wait();
+    ASSERT_TRUE(WIFEXITED(st)) << "status " << st;
+    EXPECT_EQ(WEXITSTATUS(st), 0) << "10: no stop, 11: stopped with the terminal raw, 12: bad end, "
+                                     "13: resumed, it took the terminal again";
+    EXPECT_EQ(c.entered(), 1) << "the alternate screen was entered again";
+    EXPECT_TRUE(c.cooked());
+}
+
+// A signal that arrives while restore is writing its bytes (here: held up
+// by a terminal whose output is suspended) waits until the terminal has
+// been given back whole.
+TEST(Terminal, SignalDuringRestoreWaitsUntilItIsDone) {
+    Child c([] {
+        con_start();
+        tcflow(1, TCOOFF);  // as if the terminal had sent XOFF
+        con_exit(0);        // restore's write waits for the output to resume
+    });
+    ASSERT_GT(c.pid, 0);
+    std::string writing = std::to_string(SYS_write) + " 0x1 ";
+    bool blocked = false;
+    for (int i = 0; i < 1000 && !blocked; ++i) {
+        blocked = syscall_of(c.pid).rfind(writing, 0) == 0;
+        if (!blocked) usleep(10'000);
+    }
+    ASSERT_TRUE(blocked) << "the child never blocked in its write: " << syscall_of(c.pid);
+    kill(c.pid, SIGTERM);
+    usleep(20'000);
+    int slave = open(ptsname(c.fd), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    tcflow(slave, TCOON);
+    close(slave);
+    int st = c.wait();
+    ASSERT_TRUE(WIFSIGNALED(st)) << "status " << st;
+    EXPECT_EQ(WTERMSIG(st), SIGTERM);
+    EXPECT_TRUE(c.cooked()) << "the terminal is left raw";
+    EXPECT_NE(c.out.find("\x1b[?1049l"), std::string::npos) << "the main screen never came back";
+}
+
+// Started as a background job, the program waits (stopped, as the terminal
+// stops a background job that wants it) and leaves the shell's settings
+// alone until it is brought to the foreground.
+TEST(Terminal, BackgroundStartWaitsForTheForeground) {
+    Child c([] {
+        pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);  // a job of its own, left in the background
+            con_start();
+            con_exit(0);
+        }
+        setpgid(job, job);
+        int st = wait_job(job);
+        if (!WIFSTOPPED(st)) _exit(10);
+        if (!cooked(0)) _exit(11);  // settings taken from the shell
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(0, job);  // fg
+        kill(job, SIGCONT);
+        st = wait_job(job);
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) _exit(12);
+        _exit(cooked(0) ? 0 : 13);
+    });
+    ASSERT_GT(c.pid, 0);
+    int st = c.wait();
+    ASSERT_TRUE(WIFEXITED(st)) << "status " << st;
+    EXPECT_EQ(WEXITSTATUS(st), 0) << "10: did not stop, 11: took the settings in the background, 12-13: bad end";
+    EXPECT_EQ(c.entered(), 1);
+    EXPECT_TRUE(c.cooked());
+}
+
+}  // namespace
