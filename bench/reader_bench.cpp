@@ -66,10 +66,10 @@ void BM_BytesOfAPageTurn(benchmark::State& state) {
         state.PauseTiming();
         Shown shown;
         out.clear();
-        render_frame(before, shown, 80, 25, out);
+        render_frame(before, shown, 80, 25, ColourForm::Direct, out);
         out.clear();
         state.ResumeTiming();
-        render_frame(after, shown, 80, 25, out);
+        render_frame(after, shown, 80, 25, ColourForm::Direct, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(out.size());
