@@ -64,25 +64,57 @@ void append(std::string& out, const char* fmt, int a, int b = 0) {
 }
 
 // Sends the colours of attribute attr, foreground and background, in the form.
-void set_colours(const Screen& s, const Shown& shown, int attr, ColourForm form, std::string& out) {
-    int fg = attr & 15, bg = (attr >> 4) & 7;
+// Appends the SGR parameter that sets text colour c as the foreground (or,
+// with back set, the background) in the given form, without the final 'm'.
+void colour_param(const Screen& s, const Shown& shown, int c, bool back, ColourForm form, std::string& out) {
     switch (form) {
     case ColourForm::Direct: {
-        int f[3], b[3];
-        colour_rgb(s, fg, f);
-        colour_rgb(s, bg, b);
-        char buf[64];
-        int n = std::snprintf(buf, sizeof buf, "\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm", f[0], f[1], f[2], b[0], b[1], b[2]);
+        int rgb[3];
+        colour_rgb(s, c, rgb);
+        char buf[32];
+        int n = std::snprintf(buf, sizeof buf, "%d;2;%d;%d;%d", back ? 48 : 38, rgb[0], rgb[1], rgb[2]);
         out.append(buf, static_cast<std::size_t>(n));
         break;
     }
-    case ColourForm::Xterm256:
-        append(out, "\x1b[38;5;%d;48;5;%dm", shown.xterm[fg], shown.xterm[bg]);
-        break;
-    case ColourForm::Ansi16:
-        append(out, "\x1b[%d;%dm", (fg < 8 ? 30 : 90) + ansi(fg), 40 + ansi(bg));
-        break;
+    case ColourForm::Xterm256: append(out, "%d;5;%d", back ? 48 : 38, shown.xterm[c]); break;
+    case ColourForm::Ansi16: append(out, "%d", back ? 40 + ansi(c) : (c < 8 ? 30 : 90) + ansi(c)); break;
     }
+}
+
+// Sends the colours of attribute attr: only the half that differs from the
+// attribute sent last, both when none was sent.
+void set_colours(const Screen& s, const Shown& shown, int attr, ColourForm form, std::string& out) {
+    int fg = attr & 15, bg = (attr >> 4) & 7;
+    int last = shown.sgr_attr;
+    bool send_fg = last < 0 || (last & 15) != fg;
+    bool send_bg = last < 0 || ((last >> 4) & 7) != bg;
+    out += "\x1b[";
+    if (send_fg) colour_param(s, shown, fg, false, form, out);
+    if (send_fg && send_bg) out += ';';
+    if (send_bg) colour_param(s, shown, bg, true, form, out);
+    out += 'm';
+}
+
+// A blank cell shows only its background: its foreground does not matter.
+bool blank(const Cell& c) { return c.ch == ' '; }
+
+// True when the cells of row r from column a up to b (not included) can be
+// written again as they stand, ASCII glyphs in the colours now set.
+bool resendable(const Screen& s, int r, int a, int b, int sgr) {
+    if (sgr < 0) return false;
+    for (int k = a; k < b; ++k) {
+        const Cell& cell = s.at(k, r);
+        if (cell.ch < 0x20 || cell.ch > 0x7E) return false;
+        if (cell.ch == ' ' ? ((cell.attr ^ sgr) & 0x70) != 0 : cell.attr != sgr) return false;
+    }
+    return true;
+}
+
+// True when the two cells look the same on the terminal.
+bool looks_same(const Cell& a, const Cell& b) {
+    if (a.ch != b.ch) return false;
+    if (blank(a)) return ((a.attr ^ b.attr) & 0x70) == 0;
+    return a.attr == b.attr;
 }
 
 }  // namespace
@@ -116,9 +148,22 @@ void render_frame(const Screen& s, Shown& shown, int term_cols, int term_rows, C
         for (int c = 1; c <= cols; ++c) {
             const Cell& want = s.at(c, r);
             Cell& have = shown.cells[r - 1][c - 1];
-            if (!full && want == have) continue;
-            if (shown.cur_y != r || shown.cur_x != c) append(out, "\x1b[%d;%dH", r, c);
-            if (shown.sgr_attr != want.attr) {
+            if (!full && looks_same(want, have)) continue;
+            if (shown.cur_y == r && shown.cur_x >= 1 && shown.cur_x < c) {
+                if (c - shown.cur_x <= 2 && resendable(s, r, shown.cur_x, c, shown.sgr_attr)) {
+                    // one or two plain cells in the current colours: cheaper written again than skipped
+                    for (int k = shown.cur_x; k < c; ++k) out += static_cast<char>(s.at(k, r).ch);
+                } else if (c - shown.cur_x == 1) {
+                    out += "\x1b[C";  // forward over a cell that needs nothing
+                } else {
+                    append(out, "\x1b[%dC", c - shown.cur_x);
+                }
+            } else if (shown.cur_y != r || shown.cur_x != c) {
+                append(out, "\x1b[%d;%dH", r, c);
+            }
+            // A blank takes whatever foreground is set, as long as the background is right.
+            bool bg_ok = shown.sgr_attr >= 0 && ((shown.sgr_attr ^ want.attr) & 0x70) == 0;
+            if (shown.sgr_attr != want.attr && !(blank(want) && bg_ok)) {
                 set_colours(s, shown, want.attr, form, out);
                 shown.sgr_attr = want.attr;
             }

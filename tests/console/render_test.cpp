@@ -153,6 +153,9 @@ struct Emulator {
         case 'J':
             for (Glyph& g : grid) g = Glyph{};
             break;
+        case 'C':
+            x += p[0] ? p[0] : 1;
+            break;
         case 'm':
             sgr(p);
             break;
@@ -170,7 +173,9 @@ void expect_shows(Emulator& em) {
             const Cell& cell = s.at(c, r);
             Emulator::Glyph& g = em.at(c, r);
             ASSERT_EQ(g.ch, cp437_unicode[cell.ch]) << c << "," << r;
-            ASSERT_EQ(g.fg, expected_colour(s, cell.attr & 15, true, em.form)) << c << "," << r << " " << name(em.form);
+            if (cell.ch != ' ') {  // a blank shows no foreground
+                ASSERT_EQ(g.fg, expected_colour(s, cell.attr & 15, true, em.form)) << c << "," << r << " " << name(em.form);
+            }
             ASSERT_EQ(g.bg, expected_colour(s, (cell.attr >> 4) & 7, false, em.form)) << c << "," << r << " " << name(em.form);
         }
 }
@@ -228,6 +233,7 @@ TEST(Render, AKnownColourInEachForm) {
         std::string out;
         render_frame(con_screen, shown, 80, 25, c.form, out);
         con_screen.at(10, 5) = Cell{176, 0x47};
+        shown.sgr_attr = -1;  // no colours known: both halves are sent
         out.clear();
         render_frame(con_screen, shown, 80, 25, c.form, out);
         EXPECT_EQ(out, std::string("\x1b[5;10H") + c.sgr + "\xe2\x96\x91") << name(c.form) << (c.redefined ? ", redefined" : "");
@@ -245,6 +251,7 @@ TEST(Render, SixteenColoursFollowTheAnsiOrder) {
         std::string out;
         render_frame(con_screen, shown, 80, 25, ColourForm::Ansi16, out);
         con_screen.at(1, 1) = Cell{'x', static_cast<std::uint8_t>((c & 7) << 4 | c)};
+        shown.sgr_attr = -1;
         out.clear();
         render_frame(con_screen, shown, 80, 25, ColourForm::Ansi16, out);
         std::string bg = std::to_string(40 + (std::stoi(fg[c & 7]) - 30));
@@ -321,6 +328,29 @@ TEST(ColourForm, ChosenOnceFromTheEnvironment) {
     }
 }
 
+TEST(Render, BlanksShowOnlyTheirBackgroundAndShortHopsGoForward) {
+    ScriptConsole sc;
+    video_setcursor(26, 1);
+    Shown shown;
+    std::string out;
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
+    // A blank whose foreground alone changed looks the same: nothing is sent.
+    con_screen.at(3, 3) = Cell{' ', 0x0E};
+    out.clear();
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
+    EXPECT_EQ(out, "");
+    // Yellow text, a blank and more text: the blank is written again with the
+    // yellow rather than stepped over; longer runs of unchanged cells are skipped.
+    con_screen.at(1, 4) = Cell{'a', 0x0E};
+    con_screen.at(2, 4) = Cell{' ', 0x0F};
+    con_screen.at(3, 4) = Cell{'b', 0x0E};
+    con_screen.at(7, 4) = Cell{'c', 0x0E};
+    con_screen.at(9, 4) = Cell{'d', 0x0E};
+    out.clear();
+    render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
+    EXPECT_EQ(out, "\x1b[4;1H\x1b[38;2;255;255;85ma b\x1b[3Cc d");
+}
+
 TEST(Render, NothingChangedSendsNothing) {
     ScriptConsole sc;
     Shown shown;
@@ -331,7 +361,7 @@ TEST(Render, NothingChangedSendsNothing) {
     EXPECT_EQ(out, "");
 }
 
-TEST(Render, OneCellCostsAMoveAColourAndAGlyph) {
+TEST(Render, OneCellCostsAMoveTheColourThatChangedAndAGlyph) {
     ScriptConsole sc;
     Shown shown;
     std::string out;
@@ -342,7 +372,7 @@ TEST(Render, OneCellCostsAMoveAColourAndAGlyph) {
     con_screen.at(10, 5) = Cell{176, 0x47};
     out.clear();
     render_frame(con_screen, shown, 80, 25, ColourForm::Direct, out);
-    EXPECT_EQ(out, "\x1b[5;10H\x1b[38;2;170;170;170;48;2;170;0;0m\xe2\x96\x91");
+    EXPECT_EQ(out, "\x1b[5;10H\x1b[48;2;170;0;0m\xe2\x96\x91");  // the foreground stays light grey
     // Two neighbours: one move, one colour.
     con_screen.at(1, 2) = Cell{'a', 0x1E};
     con_screen.at(2, 2) = Cell{'b', 0x1E};
