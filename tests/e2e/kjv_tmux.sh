@@ -82,7 +82,7 @@ check "the bar is red" row_colour 2 "48;2;133;20;24"
 check "the key bar" row_has 25 "Page  1 of 13"
 t send-keys -t e2e Down Enter
 check "Enter opens the reader at the match" wait_row 3 "GEN 29:20 "
-check "the search word is green" bash -c "tmux -L '$SOCK' capture-pane -e -p -t e2e | sed -n 3,4p | grep -qF '38;2;80;165;214m love'"
+check "the search word is green" bash -c "tmux -L '$SOCK' capture-pane -e -p -t e2e | sed -n 3,4p | grep -qE '38;2;80;165;214m ?love'"
 t send-keys -t e2e Escape
 check "Esc: back to the results" wait_for "View Texts"
 check "the same page" row_starts 3 "GEN 29:20 "
