@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "console/render.h"
-#include "kjv_folder.h"
+#include "bench_folder.h"
 #include "reader/reader.h"
 #include "script_console.h"
 #include "store/store.h"

@@ -11,31 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench_folder.h"
 #include "search/search.h"
 #include "store/store.h"
 
 namespace {
-
-// The folder holding the 66 book files, or "" when there is none.
-std::string kjv_folder() {
-    if (const char* env = std::getenv("VERSICULATOR_KJV"); env != nullptr && *env != '\0') return env;
-    std::string here = __FILE__;  // <repo>/bench/search_bench.cpp
-    std::string repo = here.substr(0, here.rfind("/bench/"));
-    struct stat st;
-    if (stat((repo + "/data/GEN.TXT").c_str(), &st) == 0 || stat((repo + "/data/GEN.txt").c_str(), &st) == 0)
-        return repo + "/data";
-    return "";
-}
-
-// Changes into the data folder for the run; false (and the benchmark skipped) when there is none.
-bool enter_folder(benchmark::State& state) {
-    std::string dir = kjv_folder();
-    if (dir.empty() || chdir(dir.c_str()) != 0) {
-        state.SkipWithError("no imported KJV: set VERSICULATOR_KJV or import into <repo>/data");
-        return false;
-    }
-    return true;
-}
 
 // Sets a search as the menu and the dialog do: the flags, the words (or the
 // required words) and, for a hybrid search, the optional ones.

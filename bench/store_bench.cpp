@@ -7,7 +7,7 @@
 #include <string>
 
 
-#include "kjv_folder.h"
+#include "bench_folder.h"
 #include "store/store.h"
 
 namespace {

@@ -112,3 +112,15 @@ void init() {
 
 // White on black, a cleared screen, and the end of the program with status 0.
 void quit() { leave(0, nullptr); }
+
+// Shades rows 2 to 24: each row is started with a plain newline and ln is then
+// written in light grey on black, so columns 1-79 take the shade.
+void shade() {
+    textbackground(0);
+    textcolor(7);
+    gotoxy(1, 1);
+    for (int i = 0; i < 23; ++i) {
+        con_printf("\n");
+        cprintf("%s", ln);
+    }
+}

@@ -8,6 +8,7 @@ void wind(int x, int y, int a, int b, int fore, int bak);
 void title(int line, int colour, const char* name);
 void error(const char* Mess);
 void remove_cursor();
+void shade();  // rows 2-24 shaded with ln, light grey on black, column 80 left black
 void SetColour(int col, int red, int green, int blue);
 void init();
 [[noreturn]] void quit();

@@ -85,13 +85,7 @@ void progress(int sbo, int ebo) {
     }
 
     title(1, 3, search_title());
-    textbackground(0);
-    textcolor(7);
-    gotoxy(1, 1);
-    for (int i = 0; i < 23; ++i) {
-        con_printf("\n");
-        cprintf("%s", ln);
-    }
+    shade();
     wind(15, 5, 65, 18, 15, 5);
     gotoxy(25, 6);
     con_printf("Searching for %.22s", joined);

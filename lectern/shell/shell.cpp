@@ -24,13 +24,7 @@ void paint() {
     textbackground(0);
     textcolor(15);
     clrscr();
-    textbackground(0);
-    textcolor(7);
-    gotoxy(1, 1);
-    for (int i = 0; i < 23; ++i) {
-        con_printf("\n");
-        cprintf("%s", ln);
-    }
+    shade();
     wind(10, 3, 70, 7, 0, 2);
     gotoxy(17, 5);
     textcolor(4);

@@ -4,69 +4,10 @@
 # Usage: lectern_tmux.sh PATH/TO/lectern
 set -u
 LECTERN=$(realpath "$1")
+PROGRAM=$LECTERN
 WORK=$(mktemp -d)
-RUN=0
-SOCK="lectern-e2e-$$-0"
-trap 'tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-
-fails=0
-passes=0
-check() {  # check NAME COMMAND...: one named assertion
-    local name=$1
-    shift
-    if "$@"; then
-        passes=$((passes + 1))
-    else
-        fails=$((fails + 1))
-        echo "FAIL: $name"
-        [ -f "$WORK/screen" ] && sed 's/^/    | /' "$WORK/screen"
-    fi
-}
-
-t() { tmux -L "$SOCK" "$@" 2>/dev/null; }
-screen() { t capture-pane -p -t e2e >"$WORK/screen"; cat "$WORK/screen"; }
-colours() { t capture-pane -e -p -t e2e; }
-row() { screen | sed -n "${1}p"; }
-
-# Waits up to five seconds for text to appear on the screen.
-wait_for() {
-    for _ in $(seq 50); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits up to five seconds for the program to end and the settings after it
-# to be noted.
-wait_status() {
-    for _ in $(seq 50); do
-        [ -s "$WORK/status" ] && [ -s "$WORK/after" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Starts lectern in a fresh session of COLSxROWS, behind a marker line on the
-# normal screen, with the terminal's settings saved before and after. A third
-# argument is handed to env(1) before lectern: settings such as ESCDELAY=300,
-# or -u TMUX.
-start() {
-    rm -f "$WORK/status" "$WORK/pid" "$WORK/before" "$WORK/after"
-    t kill-server
-    RUN=$((RUN + 1))
-    SOCK="lectern-e2e-$$-$RUN"  # a fresh server for every run
-    t -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
-        "ulimit -c 0; trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec env ${3:-} \"$LECTERN\"'; echo \$? >status; stty -g >after; sleep 60"
-    t set-option -t e2e window-size manual
-}
-
-same_stty() { [ -s "$WORK/before" ] && cmp -s "$WORK/before" "$WORK/after"; }
-marker_back() { screen | grep -q MARKER-BEFORE-LECTERN; }
-status_is() { [ "$(cat "$WORK/status" 2>/dev/null)" = "$1" ]; }
-has() { screen | grep -qF -- "$1"; }
-row_has() { row "$1" | grep -qF -- "$2"; }
-row_colour() { colours | sed -n "${1}p" | grep -qF -- "$2"; }
+trap 't kill-server; rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/tmux_lib.sh"
 
 # --- the main screen, a move of the bar, and Esc -----------------------------------
 start 80 25

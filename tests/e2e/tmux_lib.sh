@@ -46,24 +46,27 @@ wait_row() {
     return 1
 }
 
-# Waits up to five seconds for the program to end.
+# Waits up to five seconds for the program to end and the settings after it
+# to be noted.
 wait_status() {
     for _ in $(seq 50); do
-        [ -s "$WORK/status" ] && return 0
+        [ -s "$WORK/status" ] && [ -s "$WORK/after" ] && return 0
         sleep 0.1
     done
     return 1
 }
 
 # Starts PROGRAM in a fresh session of COLSxROWS, behind a marker line on the
-# normal screen, with the terminal's settings saved before and after.
+# normal screen, with the terminal's settings saved before and after. A third
+# argument is handed to env(1) before the program: settings such as
+# ESCDELAY=300, or -u TMUX.
 start() {
     rm -f "$WORK/status" "$WORK/pid" "$WORK/before" "$WORK/after"
     t kill-server
     RUN=$((RUN + 1))
     SOCK="e2e-$$-$RUN"  # a fresh server for every run
     t -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
-        "trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec \"$PROGRAM\"'; echo \$? >status; stty -g >after; sleep 60"
+        "ulimit -c 0; trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec env ${3:-} \"$PROGRAM\"'; echo \$? >status; stty -g >after; sleep 60"
     t set-option -t e2e window-size manual
 }
 

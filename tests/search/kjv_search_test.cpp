@@ -10,22 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kjv_folder.h"
 #include "script_console.h"
 #include "screen/screen.h"
 #include "search_state.h"
 
 namespace {
-
-// The folder holding the 66 book files, or "" when there is none.
-std::string kjv_folder() {
-    if (const char* env = std::getenv("VERSICULATOR_KJV"); env != nullptr && *env != '\0') return env;
-    std::string here = __FILE__;  // <repo>/tests/search/kjv_search_test.cpp
-    std::string repo = here.substr(0, here.rfind("/tests/search/"));
-    struct stat st;
-    if (stat((repo + "/data/GEN.TXT").c_str(), &st) == 0 || stat((repo + "/data/GEN.txt").c_str(), &st) == 0)
-        return repo + "/data";
-    return "";
-}
 
 class KjvSearch : public ::testing::Test {
 protected:

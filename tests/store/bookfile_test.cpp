@@ -12,27 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "book_folder.h"
 #include "script_console.h"
 #include "store/store.h"
 
 namespace {
 
 const char SEP = '\x1f';
-
-// A verse record as a data file stores it: separator, head, blank, text with
-// CR LF line breaks, and the closing empty line.
-std::string rec(const std::string& head, const std::string& text) {
-    std::string r(1, SEP);
-    r += head + " ";
-    for (char c : text) {
-        if (c == '\n') r += '\r';
-        r += c;
-    }
-    return r + "\r\n\r\n";
-}
-
-// What line holds after ReadVerse has read rec(head, text).
-std::string held(const std::string& head, const std::string& text) { return head + " " + text + "\n"; }
 
 // Runs each test in a fresh folder under /tmp and removes it afterwards.
 class BookData : public ::testing::Test {
@@ -74,7 +60,7 @@ TEST_F(BookData, OpensTheFileInAnyCaseOfItsName) {
     const char* names[] = {"GEN.txt", "GEN.TXT", "gen.txt", "Gen.Txt", "gEn.tXT"};
     const char* asked[] = {"GEN", "gen", "GEN.txt", "GEN.TXT", "gen.TxT"};
     for (const char* name : names) {
-        put(name, rec("GEN 1:1", "Light came first."));
+        put(name, book_record("GEN 1:1", "Light came first."));
         for (const char* code : asked) {
             BookFile* fp = OpenBook(code);
             ASSERT_NE(fp, nullptr) << "file " << name << ", asked for " << code;
@@ -92,20 +78,20 @@ TEST_F(BookData, MissingDirectoryAndBadNamesGiveNoStream) {
     ASSERT_EQ(mkdir("exo.TXT", 0755), 0);
     EXPECT_EQ(OpenBook("GEN"), nullptr);  // a directory counts as missing
     EXPECT_EQ(OpenBook("EXO"), nullptr);
-    put("Exo.txt", rec("EXO 1:1", "A file beside the folder."));
+    put("Exo.txt", book_record("EXO 1:1", "A file beside the folder."));
     BookFile* fp = OpenBook("EXO");  // the regular file wins over the directory of the same name
     ASSERT_NE(fp, nullptr);
     EXPECT_EQ(ReadVerse(fp), 0);
     EXPECT_STREQ(line, "EXO 1:1 A file beside the folder.\n");
     CloseBook(fp);
-    put("LEV.doc", rec("LEV 1:1", "x"));
+    put("LEV.doc", book_record("LEV 1:1", "x"));
     for (const char* bad : {"", "LEV", "LEV.doc", "../GEN", "/etc/passwd", ".txt", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                             "ABCDEFGHIJKL", "ABCDEFGHI", "ABCDEFGH.TXTX"})
         EXPECT_EQ(OpenBook(bad), nullptr) << bad;
 }
 
 TEST_F(BookData, ClosingEveryBookGivesTheSlotsBack) {
-    put("GEN.txt", rec("GEN 1:1", "Light came first."));
+    put("GEN.txt", book_record("GEN 1:1", "Light came first."));
     std::vector<BookFile*> open;
     while (BookFile* fp = OpenBook("GEN")) {
         open.push_back(fp);
@@ -127,16 +113,16 @@ TEST_F(BookData, AFifoCountsAsMissingAndNeverBlocks) {
 // ---- reading records ------------------------------------------------------------------
 
 TEST_F(BookData, ReadsRecordsInOrderWithCrLfAsOneLineFeed) {
-    BookFile* fp = book_of(rec("GEN 1:1", "The first invented verse.") +
-                       rec("GEN 1:2", "A verse over three lines,\nthe second one,\nand the third.") +
-                       rec("GEN 1:3", "The last one."));
+    BookFile* fp = book_of(book_record("GEN 1:1", "The first invented verse.") +
+                       book_record("GEN 1:2", "A verse over three lines,\nthe second one,\nand the third.") +
+                       book_record("GEN 1:3", "The last one."));
     ASSERT_EQ(ReadVerse(fp), 0);  // the leading separator is skipped
-    EXPECT_EQ(std::string(line), held("GEN 1:1", "The first invented verse."));
+    EXPECT_EQ(std::string(line), held_record("GEN 1:1", "The first invented verse."));
     ASSERT_EQ(ReadVerse(fp), 0);
-    EXPECT_EQ(std::string(line), held("GEN 1:2", "A verse over three lines,\nthe second one,\nand the third."));
+    EXPECT_EQ(std::string(line), held_record("GEN 1:2", "A verse over three lines,\nthe second one,\nand the third."));
     EXPECT_EQ(std::strchr(line, '\r'), nullptr);
     ASSERT_EQ(ReadVerse(fp), 0);  // the last record ends at the end of the file
-    EXPECT_EQ(std::string(line), held("GEN 1:3", "The last one."));
+    EXPECT_EQ(std::string(line), held_record("GEN 1:3", "The last one."));
     EXPECT_TRUE(beof(fp));
     std::strcpy(line, "untouched");
     EXPECT_EQ(ReadVerse(fp), 1);
@@ -150,22 +136,22 @@ TEST_F(BookData, EdgesOfRecordShape) {
         std::string bytes;
         std::vector<std::pair<int, std::string>> reads;  // result and line, call by call
     };
-    const std::string one = rec("GEN 1:1", "Alpha.");
+    const std::string one = book_record("GEN 1:1", "Alpha.");
     const Case cases[] = {
-        {"trailing separator gives one empty record", one + SEP, {{0, held("GEN 1:1", "Alpha.")}, {0, ""}, {1, ""}}},
+        {"trailing separator gives one empty record", one + SEP, {{0, held_record("GEN 1:1", "Alpha.")}, {0, ""}, {1, ""}}},
         {"line feed after a separator is skipped", one + SEP + "\r\nGEN 1:2 Beta.\r\n\r\n",
-         {{0, held("GEN 1:1", "Alpha.")}, {0, held("GEN 1:2", "Beta.")}, {1, ""}}},
+         {{0, held_record("GEN 1:1", "Alpha.")}, {0, held_record("GEN 1:2", "Beta.")}, {1, ""}}},
         {"only one character is skipped", std::string(1, SEP) + "\r\nGEN 1:1 Alpha.\r\n\r\n",
-         {{0, "\n" + held("GEN 1:1", "Alpha.")}, {1, ""}}},
-        {"no first separator", "GEN 1:1 Alpha.\r\n\r\n" + rec("GEN 1:2", "Beta."),
-         {{0, held("GEN 1:1", "Alpha.")}, {0, held("GEN 1:2", "Beta.")}, {1, ""}}},
+         {{0, "\n" + held_record("GEN 1:1", "Alpha.")}, {1, ""}}},
+        {"no first separator", "GEN 1:1 Alpha.\r\n\r\n" + book_record("GEN 1:2", "Beta."),
+         {{0, held_record("GEN 1:1", "Alpha.")}, {0, held_record("GEN 1:2", "Beta.")}, {1, ""}}},
         {"record without its final line break loses its last character", std::string(1, SEP) + "GEN 1:1 Alpha",
          {{0, "GEN 1:1 Alph"}, {1, ""}}},
         {"empty file gives one empty record", "", {{0, ""}, {1, ""}}},
         {"lone separator", std::string(1, SEP), {{0, ""}, {1, ""}}},
-        {"Ctrl-Z ends the book", one + "\x1a" + rec("GEN 1:2", "Never read."), {{0, held("GEN 1:1", "Alpha.")}, {1, ""}}},
+        {"Ctrl-Z ends the book", one + "\x1a" + book_record("GEN 1:2", "Never read."), {{0, held_record("GEN 1:1", "Alpha.")}, {1, ""}}},
         {"Ctrl-Z inside a record", std::string(1, SEP) + "GEN 1:1 Alp\x1aha.\r\n\r\n", {{0, "GEN 1:1 Al"}, {1, ""}}},
-        {"Ctrl-Z as the last byte", one + "\x1a", {{0, held("GEN 1:1", "Alpha.")}, {1, ""}}},
+        {"Ctrl-Z as the last byte", one + "\x1a", {{0, held_record("GEN 1:1", "Alpha.")}, {1, ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,17 +172,17 @@ TEST_F(BookData, RecordOf1998CharactersIsWholeAndOf1999IsCut) {
     // head (8) + text + the two line breaks: 1998 and 1999 characters after CRs are dropped
     const std::string t1997 = std::string(1988, 'a');
     const std::string t1999 = std::string(1989, 'b');
-    BookFile* fp = book_of(rec("GEN 1:1", t1997) + rec("GEN 1:2", t1999) + rec("GEN 1:3", "After."));
+    BookFile* fp = book_of(book_record("GEN 1:1", t1997) + book_record("GEN 1:2", t1999) + book_record("GEN 1:3", "After."));
     ASSERT_EQ(ReadVerse(fp), 0);
     EXPECT_EQ(std::strlen(line), 1997u);
-    EXPECT_EQ(std::string(line), held("GEN 1:1", t1997));
+    EXPECT_EQ(std::string(line), held_record("GEN 1:1", t1997));
     ASSERT_EQ(ReadVerse(fp), 1);
     EXPECT_EQ(std::strlen(line), 1998u);
     EXPECT_EQ(std::string(line), "GEN 1:2 " + t1999 + "\n");
     EXPECT_FALSE(beof(fp));  // the stream stands inside the record
 
     // The same counts, the long record last in the file
-    fp = book_of(rec("GEN 1:1", t1997));
+    fp = book_of(book_record("GEN 1:1", t1997));
     EXPECT_EQ(ReadVerse(fp), 0);
     EXPECT_EQ(std::strlen(line), 1997u);
 }
@@ -254,9 +240,9 @@ TEST_F(BookData, ReadErrorGivesEmptyLineAndOne) {
 }
 
 TEST_F(BookData, CtrlZIsTheEndForSeekAndTell) {
-    std::string bytes = rec("GEN 1:1", "Alpha.") + rec("GEN 1:2", "Beta.");
+    std::string bytes = book_record("GEN 1:1", "Alpha.") + book_record("GEN 1:2", "Beta.");
     const long end = static_cast<long>(bytes.size());
-    BookFile* fp = book_of(bytes + "\x1a" + rec("GEN 9:9", "Hidden junk behind the end."));
+    BookFile* fp = book_of(bytes + "\x1a" + book_record("GEN 9:9", "Hidden junk behind the end."));
     bseekend(fp);
     EXPECT_EQ(btell(fp), end);
     EXPECT_EQ(ReadVerse(fp), 0);  // at the end: one empty record, then the end
@@ -271,7 +257,7 @@ TEST_F(BookData, CtrlZIsTheEndForSeekAndTell) {
     EXPECT_EQ(ReadVerse(fp), 1);
     MoveBack(fp, 1);  // back from the end lands on the last record before the Ctrl-Z
     ASSERT_EQ(ReadVerse(fp), 0);
-    EXPECT_EQ(std::string(line), held("GEN 1:2", "Beta."));
+    EXPECT_EQ(std::string(line), held_record("GEN 1:2", "Beta."));
 }
 
 // ---- stepping back ----------------------------------------------------------------------
@@ -282,10 +268,10 @@ std::string twelve() {
     std::string all;
     for (int i = 1; i <= 12; ++i) {
         std::string head = "GEN 1:" + std::to_string(i);
-        std::string r = rec(head, "");
+        std::string r = book_record(head, "");
         std::string text(300 - r.size() - 1, static_cast<char>('a' + i));
         text[100] = '\n';  // one inner line break, stored as CR LF: one byte more
-        all += rec(head, text);
+        all += book_record(head, text);
     }
     return all;
 }
@@ -434,13 +420,13 @@ TEST_F(BookData, ReadVerseAndMoveBackAgreeWithTheModelOnRandomFiles) {
         while (bytes.size() < want) {
             std::uint32_t kind = rnd(10);
             if (kind < 6) {  // an ordinary record with CR LF line breaks
-                bytes += rec("GEN 1:" + std::to_string(rnd(200)), std::string(rnd(300), 'v') + "\nmore words\n");
+                bytes += book_record("GEN 1:" + std::to_string(rnd(200)), std::string(rnd(300), 'v') + "\nmore words\n");
             } else if (kind < 8) {  // a run of anything from the alphabet
                 for (std::uint32_t i = rnd(100); i > 0; --i) bytes += alphabet[rnd(sizeof alphabet - 1)];
             } else {  // a record near the 1998-character limit, CRs inside it
                 std::string text(1985 + rnd(25), 'w');
                 for (int i = 0; i < 4; ++i) text[rnd(static_cast<std::uint32_t>(text.size()))] = '\n';
-                bytes += rec("GEN 2:1", text);
+                bytes += book_record("GEN 2:1", text);
             }
         }
         if (round % 4 == 3) bytes.insert(rnd(static_cast<std::uint32_t>(bytes.size())), 1, '\x1a');

@@ -12,20 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kjv_folder.h"
 #include "store/store.h"
 
 namespace {
-
-// The folder holding the 66 book files, or "" when there is none.
-std::string kjv_folder() {
-    if (const char* env = std::getenv("VERSICULATOR_KJV"); env != nullptr && *env != '\0') return env;
-    std::string here = __FILE__;  // <repo>/tests/store/kjv_test.cpp
-    std::string repo = here.substr(0, here.rfind("/tests/store/"));
-    struct stat st;
-    if (stat((repo + "/data/GEN.TXT").c_str(), &st) == 0 || stat((repo + "/data/GEN.txt").c_str(), &st) == 0)
-        return repo + "/data";
-    return "";
-}
 
 // The last chapter and verse of every book in the King James versification.
 const char* const last_verse[NBOOKS] = {
