@@ -214,6 +214,7 @@ void SearchWord() {
         AddWords();
     }
     words = ctr;
+    PrepareMatch();
 
     int ebo = GetBookNo(eb);
     int sbo = GetBookNo(sb);
