@@ -95,5 +95,26 @@ check "Esc ends the program" wait_status
 check "status 0" status_is 0
 check "terminal settings restored" same_stty
 
-echo "reader end to end: $passes passed, $fails failed"
+# --- the search from the command line, typed at a shell prompt ------------------------------------
+t kill-server
+RUN=$((RUN + 1))
+SOCK="e2e-$$-$RUN"
+t -f /dev/null new-session -d -s e2e -x 100 -y 25 "cd '$WORK'; PS1='prompt$ ' exec bash --norc --noprofile -i"
+sleep 0.3
+t send-keys -t e2e "'$PROGRAM' --search 'jesus wept' --dir '$KJV'; echo status=\$?" Enter
+check "command line: the verse" wait_for "JOH 11:35 Jesus wept."
+check "command line: status 0 with a match" wait_for "status=0"
+t send-keys -t e2e "clear; '$PROGRAM' --search selah --count --dir '$KJV'; echo status=\$?" Enter
+check "command line: --count prints 75 for SELAH, alone on its line" wait_row 1 "75$"
+t send-keys -t e2e "clear; '$PROGRAM' --search xyzzyq --dir '$KJV'; echo status=\$?" Enter
+check "command line: status 1 without one" wait_for "status=1"
+t send-keys -t e2e "clear; '$PROGRAM' --search love --books nowhere --dir '$KJV'; echo status=\$?" Enter
+check "command line: status 2 for an unknown book" wait_for "status=2"
+check "command line: says which" has "nowhere"
+t send-keys -t e2e "clear; '$PROGRAM' --search love --dir '$KJV' | head -2; echo status=\${PIPESTATUS[0]}" Enter
+check "command line: a closed pipe ends it quietly" wait_for "status="
+check "command line: the first two verses" has "GEN 29:20 "
+check "command line: nothing on the terminal but the verses" bash -c "! tmux -L '$SOCK' capture-pane -p -t e2e | grep -qi 'error\|broken'"
+
+echo "lectern on the KJV end to end: $passes passed, $fails failed"
 [ "$fails" -eq 0 ]
