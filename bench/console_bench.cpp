@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "console/render.h"
+#include "render_change.h"
 #include "script_console.h"
 #include "shell/shell.h"
 
@@ -34,18 +35,7 @@ BENCHMARK(BM_FullPaintOfTheMainScreen)->Arg(0)->Arg(1)->Arg(2);
 void BM_OneMoveOfTheMenuBar(benchmark::State& state) {
     static const Screen before = main_screen_after({});
     static const Screen after = main_screen_after({KEY_DOWN});
-    std::string out;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Shown shown;
-        out.clear();
-        render_frame(before, shown, 80, 25, ColourForm::Direct, out);
-        out.clear();
-        state.ResumeTiming();
-        render_frame(after, shown, 80, 25, ColourForm::Direct, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = static_cast<double>(out.size());
+    time_change(state, before, after);
 }
 BENCHMARK(BM_OneMoveOfTheMenuBar);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/render.h"
+#include "render_change.h"
 #include "bench_folder.h"
 #include "reader/reader.h"
 #include "script_console.h"
@@ -61,18 +62,7 @@ void BM_BytesOfAPageTurn(benchmark::State& state) {
     if (!enter_folder(state)) return;
     static const Screen before = page_after({});
     static const Screen after = page_after({KEY_PGDN});
-    std::string out;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Shown shown;
-        out.clear();
-        render_frame(before, shown, 80, 25, ColourForm::Direct, out);
-        out.clear();
-        state.ResumeTiming();
-        render_frame(after, shown, 80, 25, ColourForm::Direct, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = static_cast<double>(out.size());
+    time_change(state, before, after);
 }
 BENCHMARK(BM_BytesOfAPageTurn);
 
