@@ -56,7 +56,8 @@ int ReadVerse(BookFile* fp) {
     } else {
         fp->pos = fp->size;
         fp->eof = true;
-        if (fp->err) {
+        if (fp->err) {  // the read has reached the place where the file could not be read
+            fp->errseen = true;
             line[0] = '\0';
             return 1;
         }

@@ -27,7 +27,15 @@ void load(BookFile* b, int fd) {
     if (want > MAXBYTES) want = MAXBYTES;
     b->size = 0;
     for (;;) {
-        if (b->size == MAXBYTES) break;
+        if (b->size == MAXBYTES) {
+            // Anything behind the limit is not read: the book counts as not read whole.
+            char more;
+            ssize_t got;
+            do got = read(fd, &more, 1);
+            while (got < 0 && errno == EINTR);
+            if (got != 0 && !(got == 1 && more == CTRL_Z)) b->err = true;
+            break;
+        }
         if (b->size == static_cast<long>(b->data.size())) {
             long grow = want > b->size ? want - b->size + 1 : 65536;  // one byte more shows the end at once
             if (b->size + grow > MAXBYTES) grow = MAXBYTES - b->size;
@@ -76,7 +84,7 @@ BookFile* OpenBook(const char* code) {
     if (fd < 0) return nullptr;
     b->used = true;
     b->pos = 0;
-    b->eof = b->err = false;
+    b->eof = b->err = b->errseen = false;
     load(b, fd);
     close(fd);
     return b;
@@ -92,7 +100,7 @@ void CloseBooks() {
 
 void brewind(BookFile* fp) {
     fp->pos = 0;
-    fp->eof = false;
+    fp->eof = fp->errseen = false;
 }
 
 void bseekend(BookFile* fp) {
@@ -101,7 +109,7 @@ void bseekend(BookFile* fp) {
 }
 
 int beof(const BookFile* fp) { return fp->eof ? 1 : 0; }
-int berror(const BookFile* fp) { return fp->err ? 1 : 0; }
+int berror(const BookFile* fp) { return fp->errseen ? 1 : 0; }
 long btell(const BookFile* fp) { return fp->pos; }
 
 // ---- the export file --------------------------------------------------------------

@@ -14,6 +14,7 @@ struct BookFile {
     long pos = 0;            // the next byte to read
     bool eof = false;        // a read has met the end
     bool err = false;        // the file could not be read whole: the text stops where the error came
+    bool errseen = false;    // the error indicator: a read has reached that place
 };
 
 // Finds a regular file of this name in the current directory in any case of its

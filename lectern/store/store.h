@@ -44,10 +44,11 @@ int ReadVerse(BookFile* fp);       // next record into line: 0, or 1 at the end 
 void MoveBack(BookFile* fp, int x);  // back x records, looking no further than 2000 bytes
 
 // The stream operations the reader and the copy need.
-void brewind(BookFile* fp);         // to the start; clears end-of-file
+void brewind(BookFile* fp);         // to the start; clears both indicators
 void bseekend(BookFile* fp);        // to the end (the first Ctrl-Z); clears end-of-file
 int beof(const BookFile* fp);       // the end-of-file indicator
-int berror(const BookFile* fp);     // the error indicator: the file could not be read whole (it stays set)
+int berror(const BookFile* fp);     // the error indicator: a read reached the place where the file could not
+                                    // be read (a read error, or past the 16 MB a book is read to)
 long btell(const BookFile* fp);     // the position, in bytes from the start
 
 // ---- the export file -------------------------------------------------------------------

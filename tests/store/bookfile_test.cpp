@@ -14,6 +14,7 @@
 
 #include "book_folder.h"
 #include "script_console.h"
+#include "store/bookstream.h"
 #include "store/store.h"
 
 namespace {
@@ -229,14 +230,55 @@ TEST_F(BookData, ReadErrorGivesEmptyLineAndOne) {
     ASSERT_EQ(symlink("/proc/self/mem", "GEN.txt"), 0);
     BookFile* fp = OpenBook("GEN");
     ASSERT_NE(fp, nullptr);
-    EXPECT_TRUE(berror(fp));
     std::strcpy(line, "stale");
     EXPECT_EQ(ReadVerse(fp), 1);
     EXPECT_STREQ(line, "");
-    brewind(fp);  // the error stays: the file was never read whole
     EXPECT_TRUE(berror(fp));
+    brewind(fp);  // rewinding clears the indicator; reading there again sets it again
+    EXPECT_FALSE(berror(fp));
     EXPECT_EQ(ReadVerse(fp), 1);
+    EXPECT_TRUE(berror(fp));
     CloseBook(fp);
+}
+
+// A read error, as a stream shows it: the records before it read as usual and
+// the error indicator is set only when a read reaches the place of the error.
+TEST_F(BookData, AReadErrorShowsOnlyWhereItCame) {
+    BookFile* fp = book_of(book_record("GEN 1:1", "Alpha.") + book_record("GEN 1:2", "Beta."));
+    ASSERT_NE(fp, nullptr);
+    fp->err = true;  // the file could be read this far and no further
+    EXPECT_FALSE(berror(fp));
+    ASSERT_EQ(ReadVerse(fp), 0);
+    EXPECT_EQ(std::string(line), held_record("GEN 1:1", "Alpha."));
+    EXPECT_FALSE(berror(fp));
+    EXPECT_EQ(ReadVerse(fp), 1);  // the last record runs into the error
+    EXPECT_STREQ(line, "");
+    EXPECT_TRUE(berror(fp));
+}
+
+// A book is read no further than 16 MB; a larger file counts as not read
+// whole, so its end is an error and not the end of the book.
+TEST_F(BookData, AFileBeyondTheLimitIsNotTakenForAWholeBook) {
+    const std::string record = book_record("GEN 1:1", std::string(1000, 'f'));
+    std::string big;
+    big.reserve((16u << 20) + 2 * record.size());
+    while (big.size() <= (16u << 20)) big += record;
+    put("GEN.txt", big);
+    BookFile* fp = OpenBook("GEN");
+    ASSERT_NE(fp, nullptr);
+    int records = 0;
+    while (ReadVerse(fp) == 0) ++records;
+    EXPECT_GT(records, 16000);
+    EXPECT_TRUE(berror(fp));
+    CloseBook(fp);
+
+    // Exactly at the limit, or with only a Ctrl-Z behind it, the book is whole.
+    put("GEN.txt", big.substr(0, 16u << 20) + "\x1a");
+    fp = OpenBook("GEN");
+    ASSERT_NE(fp, nullptr);
+    while (ReadVerse(fp) == 0) {
+    }
+    EXPECT_FALSE(berror(fp));
 }
 
 TEST_F(BookData, CtrlZIsTheEndForSeekAndTell) {
