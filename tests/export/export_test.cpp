@@ -32,13 +32,6 @@ std::string exported(int ch, int v) {
            std::to_string(v) + ",\r\nits second line.\r\n";
 }
 
-std::string message(const ScriptConsole& sc) {
-    if (sc.bg(1, 1) != 4) return "";
-    std::string t = sc.text(1, 1, 79);
-    std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
-    return a == std::string::npos ? "" : t.substr(a, b - a + 1);
-}
-
 // Runs Copy to File with these three typed lines (and a key for a message).
 std::string copy(ScriptConsole& sc, const std::string& from, const std::string& to, const std::string& file) {
     textbackground(0);
@@ -46,7 +39,7 @@ std::string copy(ScriptConsole& sc, const std::string& from, const std::string& 
     sc.type((from + "\r" + to + "\r" + file + "\r ").c_str());
     chapter = verse = 1;
     SaveData();
-    std::string m = message(sc);
+    std::string m = sc.message();
     if (!m.empty() && m != "Verses must be from same book") {
         EXPECT_EQ(sc.keys_left(), 0) << "the message waits for a key";
     }
@@ -129,7 +122,7 @@ TEST(CopyToFile, EmptyLinesCancelWithoutAFile) {
         sc.type(typed);
         SaveData();
         EXPECT_EQ(sc.keys_left(), 0);
-        EXPECT_EQ(message(sc), "");
+        EXPECT_EQ(sc.message(), "");
         EXPECT_EQ(dir.get("out.txt"), "");
     }
 }

@@ -235,14 +235,6 @@ void small_books(const BookFolder& dir, std::initializer_list<const char*> codes
     }
 }
 
-// Row 1 as a message shows it: red, the text centred.
-std::string message(const ScriptConsole& sc) {
-    if (sc.bg(1, 1) != 4) return "";
-    std::string t = sc.text(1, 1, 79);
-    std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
-    return a == std::string::npos ? "" : t.substr(a, b - a + 1);
-}
-
 TEST(GoToText, OpensTheReaderAtTheReference) {
     struct Case {
         const char* typed;
@@ -310,7 +302,7 @@ TEST(GoToText, Failures) {
         chapter = verse = 1;
         SearchText();
         EXPECT_EQ(sc.keys_left(), 0);
-        EXPECT_EQ(message(sc), c.message) << sc.dump();
+        EXPECT_EQ(sc.message(), c.message) << sc.dump();
     }
 }
 
@@ -343,13 +335,13 @@ TEST(ReadBook, Failures) {
     ScriptConsole sc;
     sc.type("\r");
     ReadBook();
-    EXPECT_EQ(message(sc), "");
+    EXPECT_EQ(sc.message(), "");
     sc.type("Galatians\r ");
     ReadBook();
-    EXPECT_EQ(message(sc), "Cannot understand Book name");
+    EXPECT_EQ(sc.message(), "Cannot understand Book name");
     sc.type("Leviticus\r ");
     ReadBook();
-    EXPECT_EQ(message(sc), "Cannot open data file");
+    EXPECT_EQ(sc.message(), "Cannot open data file");
     EXPECT_EQ(sc.keys_left(), 0);
 }
 

@@ -28,14 +28,6 @@ bool run_search(Mode m) {
     return waiting;
 }
 
-// Row 1 as a message shows it: red, the text centred.
-std::string message(const ScriptConsole& sc) {
-    if (sc.bg(1, 1) != 4) return "";
-    std::string t = sc.text(1, 1, 79);
-    std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
-    return a == std::string::npos ? "" : t.substr(a, b - a + 1);
-}
-
 // True when no book file is open: every open slot the program has is free.
 bool no_book_open() {
     BookFile* open[4] = {};
@@ -221,7 +213,7 @@ TEST(SearchDialog, BooksItCannotUnderstand) {
         ScriptConsole sc;
         sc.type(c.keys);
         ASSERT_TRUE(run_search(WORD));
-        EXPECT_EQ(message(sc), c.message);
+        EXPECT_EQ(sc.message(), c.message);
         // a key, and the command is over
         sc.type(c.keys).keys({'k'});
         EXPECT_FALSE(run_search(WORD));
@@ -435,7 +427,7 @@ TEST(SearchScan, AMissingBookInTheMiddleEndsTheCommand) {
     ScriptConsole sc;
     sc.type("\r\rlamp\r");
     ASSERT_TRUE(run_search(WORD));
-    EXPECT_EQ(message(sc), "cannot open file");
+    EXPECT_EQ(sc.message(), "cannot open file");
     EXPECT_EQ(nomatches, 2);  // Genesis and Exodus were scanned
     EXPECT_EQ(match_span(), "GEN-EXO");
     // one key, and straight back: no "Search complete", no browser
@@ -483,7 +475,7 @@ TEST(SearchScan, MoreThan500MatchesKeepTheFirst500) {
         sc.type("\r\rlamp\r");
         ASSERT_TRUE(run_search(WORD));
         EXPECT_EQ(nomatches, 500);
-        EXPECT_EQ(message(sc), "");  // Leviticus was never opened
+        EXPECT_EQ(sc.message(), "");  // Leviticus was never opened
         EXPECT_EQ(sc.text(14, 25, 39), "Search complete");
         EXPECT_EQ(sc.text(10, 25, 41), "Matches found 500");
         char got[32];

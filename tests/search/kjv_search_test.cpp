@@ -10,31 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kjv_folder.h"
+#include "kjv_fixture.h"
 #include "script_console.h"
 #include "screen/screen.h"
 #include "search_state.h"
 
 namespace {
 
-class KjvSearch : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string dir = kjv_folder();
-        if (dir.empty()) GTEST_SKIP() << "no imported KJV: set VERSICULATOR_KJV or import into <repo>/data";
-        ASSERT_NE(getcwd(olddir_, sizeof olddir_), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0) << dir;
-        moved_ = true;
-    }
-    void TearDown() override {
-        CloseBooks();
-        if (moved_) {
-            ASSERT_EQ(chdir(olddir_), 0);
-        }
-    }
-    char olddir_[4096];
-    bool moved_ = false;
-};
+class KjvSearch : public KjvFixture {};
 
 TEST_F(KjvSearch, WordCountsOverAllBooks) {
     struct Case {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kjv_folder.h"
+#include "kjv_fixture.h"
 #include "search_state.h"
 
 namespace {
@@ -196,11 +196,9 @@ struct KjvSearch {
 
 // Every verse of every book, for every mode and several word lists: where
 // the pre-test says 0, SearchLine says 0; and the pre-test turns most verses away.
-TEST(MayMatchKjv, EveryVerseOfEveryBookInEveryMode) {
-    const std::string dir = kjv_folder();
-    if (dir.empty()) GTEST_SKIP() << "no imported KJV: set VERSICULATOR_KJV or import into <repo>/data";
-    InFolder here(dir);
-    ASSERT_TRUE(here.ok()) << dir;
+class MayMatchKjv : public KjvFixture {};
+
+TEST_F(MayMatchKjv, EveryVerseOfEveryBookInEveryMode) {
     const KjvSearch searches[] = {
         {WORD, "love", nullptr},          {WORD, "selah", nullptr},         {WORD, "lord", nullptr},
         {WORD, "a", nullptr},             {WORD, "o", nullptr},             {CROSS, "faith hope charity", nullptr},

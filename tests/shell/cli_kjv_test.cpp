@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kjv_folder.h"
+#include "kjv_fixture.h"
 #include "shell/shell.h"
 #include "store/store.h"
 
@@ -86,14 +86,7 @@ std::pair<long, int> cli_count(const std::string& dir, std::vector<std::string> 
     return {n, status};
 }
 
-class CliKjv : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = kjv_folder();
-        if (dir.empty()) GTEST_SKIP() << "no imported KJV: set VERSICULATOR_KJV or import into <repo>/data";
-    }
-    std::string dir;
-};
+class CliKjv : public KjvFixture {};
 
 TEST_F(CliKjv, KnownCounts) {
     EXPECT_EQ(cli_count(dir, {"--search", "love"}), std::make_pair(281L, 0));

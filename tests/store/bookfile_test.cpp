@@ -24,25 +24,7 @@ const char SEP = '\x1f';
 // Runs each test in a fresh folder under /tmp and removes it afterwards.
 class BookData : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_NE(getcwd(olddir_, sizeof olddir_), nullptr);
-        char tmpl[] = "/tmp/versiculator-store-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        CloseBooks();
-        ASSERT_EQ(chdir(olddir_), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    static void put(const std::string& name, const std::string& bytes) {
-        FILE* fp = std::fopen(name.c_str(), "wb");
-        ASSERT_NE(fp, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), fp);
-        std::fclose(fp);
-    }
+    void put(const std::string& name, const std::string& bytes) { dir_.put(name, bytes); }
     // Writes GEN.txt with these bytes and opens it through OpenBook.
     BookFile* book_of(const std::string& bytes) {
         CloseBooks();  // one book open at a time
@@ -51,8 +33,7 @@ protected:
         EXPECT_NE(fp, nullptr);
         return fp;
     }
-    std::string dir_;
-    char olddir_[4096];
+    BookFolder dir_;
 };
 
 // ---- finding the file -----------------------------------------------------------

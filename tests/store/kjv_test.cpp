@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kjv_folder.h"
+#include "kjv_fixture.h"
 #include "store/store.h"
 
 namespace {
@@ -27,28 +27,14 @@ const char* const last_verse[NBOOKS] = {
     "3:15",  "1:25",  "13:25", "5:20",  "5:14",  "3:18",  "5:21",  "1:13",  "1:14",  "1:25",  "22:21",
 };
 
-class Kjv : public ::testing::Test {
+class Kjv : public KjvFixture {
 protected:
-    void SetUp() override {
-        std::string dir = kjv_folder();
-        if (dir.empty()) GTEST_SKIP() << "no imported KJV: set VERSICULATOR_KJV or import into <repo>/data";
-        ASSERT_NE(getcwd(olddir_, sizeof olddir_), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0) << dir;
-        moved_ = true;
-    }
-    void TearDown() override {
-        if (moved_) {
-            ASSERT_EQ(chdir(olddir_), 0);
-        }
-    }
     // The head of the record in line: everything up to the blank behind the verse number.
     static std::string head() {
         const char* p = std::strchr(line, ' ');
         if (p != nullptr) p = std::strchr(p + 1, ' ');
         return p == nullptr ? std::string(line) : std::string(line, static_cast<std::size_t>(p - line));
     }
-    char olddir_[4096];
-    bool moved_ = false;
 };
 
 TEST_F(Kjv, EveryBookFromItsFirstVerseToItsLast) {

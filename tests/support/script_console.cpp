@@ -49,6 +49,13 @@ std::string ScriptConsole::text(int row, int from, int to) const {
     return s;
 }
 
+std::string ScriptConsole::message() const {
+    if (bg(1, 1) != 4) return "";
+    std::string t = text(1, 1, 79);
+    std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+    return a == std::string::npos ? "" : t.substr(a, b - a + 1);
+}
+
 std::string ScriptConsole::dump() const {
     std::string s;
     for (int r = 1; r <= con_screen.rows; ++r) {

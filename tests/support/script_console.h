@@ -66,6 +66,9 @@ public:
     int bg(int col, int row) const { return (cell(col, row).attr >> 4) & 0x07; }
     // The characters of columns from..to of a row, as they stand.
     std::string text(int row, int from = 1, int to = 80) const;
+    // The text of a message as error() shows it on row 1 (a red bar), blanks
+    // around it left out; "" when row 1 is not a message.
+    std::string message() const;
     // The whole screen, one line a row, for failure messages.
     std::string dump() const;
     int presents() const { return presents_; }
