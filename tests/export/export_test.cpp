@@ -134,6 +134,8 @@ TEST(CopyToFile, FilesThatCannotBeWritten) {
     ScriptConsole sc;
     EXPECT_EQ(copy(sc, "gen 1:1", "gen 1:2", "folder"), "Cannot create file");
     EXPECT_EQ(copy(sc, "gen 1:1", "gen 1:2", "nodir/out.txt"), "Cannot create file");
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);  // nobody reads it: refused at once, never waited on
+    EXPECT_EQ(copy(sc, "gen 1:1", "gen 1:2", "pipe"), "Cannot create file");
     // A full disk: the write fails when the stream's buffer goes out, at the
     // latest when the file is closed. It is never reported as saved.
     EXPECT_EQ(copy(sc, "gen 1:1", "gen 1:2", "/dev/full"), "Error Making File");
