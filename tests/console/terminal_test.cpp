@@ -122,6 +122,17 @@ int wait_job(pid_t job) {
     return waitpid(job, &st, WUNTRACED) == job ? st : -1;
 }
 
+// The shell's fg: the job gets the terminal and goes on; its end is the
+// child's status (12: it ended badly, 13: it left the terminal raw).
+[[noreturn]] void fg_and_finish(pid_t job) {
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(0, job);
+    kill(job, SIGCONT);
+    int st = wait_job(job);
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) _exit(12);
+    _exit(cooked(0) ? 0 : 13);
+}
+
 // A Ctrl-Z that lands after the terminal has been given back for the end
 // must not take it again when the program is resumed.
 TEST(Terminal, StopWhileLeavingDoesNotTakeTheTerminalAgain) {
@@ -142,12 +153,7 @@ TEST(Terminal, StopWhileLeavingDoesNotTakeTheTerminalAgain) {
         int st = wait_job(job);
         if (!WIFSTOPPED(st) || WSTOPSIG(st) != SIGTSTP) _exit(10);
         if (!cooked(0)) _exit(11);
-        signal(SIGTTOU, SIG_IGN);
-        tcsetpgrp(0, job);
-        kill(job, SIGCONT);
-        st = wait_job(job);
-        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) _exit(12);
-        _exit(cooked(0) ? 0 : 13);
+        fg_and_finish(job);
     });
     ASSERT_GT(c.pid, 0);
     int st = c.wait();
@@ -203,12 +209,7 @@ TEST(Terminal, BackgroundStartWaitsForTheForeground) {
         int st = wait_job(job);
         if (!WIFSTOPPED(st)) _exit(10);
         if (!cooked(0)) _exit(11);  // settings taken from the shell
-        signal(SIGTTOU, SIG_IGN);
-        tcsetpgrp(0, job);  // fg
-        kill(job, SIGCONT);
-        st = wait_job(job);
-        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) _exit(12);
-        _exit(cooked(0) ? 0 : 13);
+        fg_and_finish(job);
     });
     ASSERT_GT(c.pid, 0);
     int st = c.wait();
