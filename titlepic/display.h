@@ -15,4 +15,4 @@ void paint();
 void waitkey();
 
 // Writes a text to the user's screen.
-void say(const char *text);
+void say(const char* text);

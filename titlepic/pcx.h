@@ -19,25 +19,25 @@ extern int xmin, ymin, xmax, ymax, bytesperscan;
 // Results of load_pcx and the failures main reports.
 enum {
     PCX_OK = 0,
-    PCX_NOFILE = 1, // the file cannot be opened
-    PCX_SEEK = 2,   // the seek to 769 bytes before the end fails
-    PCX_NOPAL = 3,  // no palette marker 12 there
-    PCX_BIG = 4     // the picture is larger than 321 x 201
+    PCX_NOFILE = 1,  // the file cannot be opened
+    PCX_SEEK = 2,    // the seek to 769 bytes before the end fails
+    PCX_NOPAL = 3,   // no palette marker 12 there
+    PCX_BIG = 4      // the picture is larger than 321 x 201
 };
 
 // The text printed for failure code, and whether a key is awaited after it.
-const char *failtext(int code);
+const char* failtext(int code);
 int failwait(int code);
 
 // Reads the signed 16-bit little-endian field at byte at of header.
 int hword(int at);
 
 // Decodes the run-length pixel data at the file position into vram.
-void read_data(FILE *fptr, int bytesperln, int x_offset, int ymin, int ymax);
+void read_data(FILE* fptr, int bytesperln, int x_offset, int ymin, int ymax);
 
 // Divides the 768 bytes at palptr by 4 in place and loads them into dac.
-void set_256_palette(unsigned char *palptr);
+void set_256_palette(unsigned char* palptr);
 
 // Reads the palette, the header and the pixel data of an open picture file;
 // gives PCX_OK or the failure code. The display's palette is not touched.
-int load_pcx(FILE *fp);
+int load_pcx(FILE* fp);

@@ -12,31 +12,24 @@ int olen;
 sinkfn osink;
 
 // Hands the gathered output to the sink.
-void flush()
-{
-    if (olen > 0)
-        osink(obuf, olen);
+void flush() {
+    if (olen > 0) osink(obuf, olen);
     olen = 0;
 }
 
 // Appends one byte.
-void put(char c)
-{
-    if (olen == static_cast<int>(sizeof obuf))
-        flush();
+void put(char c) {
+    if (olen == static_cast<int>(sizeof obuf)) flush();
     obuf[olen++] = c;
 }
 
 // Appends a text.
-void puts_(const char *s)
-{
-    while (*s)
-        put(*s++);
+void puts_(const char* s) {
+    while (*s) put(*s++);
 }
 
 // Appends a number in decimal.
-void putnum(int v)
-{
+void putnum(int v) {
     char d[12];
     int n = 0;
     if (v < 0) {
@@ -47,14 +40,12 @@ void putnum(int v)
         d[n++] = static_cast<char>('0' + v % 10);
         v /= 10;
     } while (v > 0);
-    while (n > 0)
-        put(d[--n]);
+    while (n > 0) put(d[--n]);
 }
 
 // Appends the colour of register idx as SGR parameters, foreground when fg
 // is set, else background: "38;2;r;g;b", "38;5;n" or an ANSI number.
-void putcolour(int idx, bool fg, int form, const int *map)
-{
+void putcolour(int idx, bool fg, int form, const int* map) {
     if (form == COLOURS_16) {
         int n = map[idx];
         putnum((fg ? 30 : 40) + (n < 8 ? n : n - 8 + 60));
@@ -76,48 +67,37 @@ void putcolour(int idx, bool fg, int form, const int *map)
 
 // Appends a sixel character repeated n times, with a repeat count when that
 // is shorter.
-void putsixels(int ch, int n)
-{
+void putsixels(int ch, int n) {
     if (n >= 4) {
         put('!');
         putnum(n);
         put(static_cast<char>(ch));
     } else {
-        while (n-- > 0)
-            put(static_cast<char>(ch));
+        while (n-- > 0) put(static_cast<char>(ch));
     }
 }
 
-} // namespace
+}  // namespace
 
-int colourform(const char *forced, const char *colorterm, const char *term, const char *tmux)
-{
-    if (forced && std::strcmp(forced, "24bit") == 0)
-        return COLOURS_24BIT;
-    if (forced && std::strcmp(forced, "256") == 0)
-        return COLOURS_256;
-    if (forced && std::strcmp(forced, "16") == 0)
-        return COLOURS_16;
+int colourform(const char* forced, const char* colorterm, const char* term, const char* tmux) {
+    if (forced && std::strcmp(forced, "24bit") == 0) return COLOURS_24BIT;
+    if (forced && std::strcmp(forced, "256") == 0) return COLOURS_256;
+    if (forced && std::strcmp(forced, "16") == 0) return COLOURS_16;
     if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
         return COLOURS_24BIT;
     std::size_t n = term ? std::strlen(term) : 0;
-    if (n >= 7 && std::strcmp(term + n - 7, "-direct") == 0)
-        return COLOURS_24BIT;
-    if (tmux && *tmux)
-        return COLOURS_24BIT; // tmux converts for the terminal it runs in
-    if (term && std::strstr(term, "256col"))
-        return COLOURS_256;
+    if (n >= 7 && std::strcmp(term + n - 7, "-direct") == 0) return COLOURS_24BIT;
+    if (tmux && *tmux) return COLOURS_24BIT;  // tmux converts for the terminal it runs in
+    if (term && std::strstr(term, "256col")) return COLOURS_256;
     return COLOURS_16;
 }
 
 // Gives the square of the distance between two colours.
-static int dist2(int r, int g, int b, int r2, int g2, int b2)
-{
+static int dist2(int r, int g, int b, int r2, int g2, int b2) {
     return (r - r2) * (r - r2) + (g - g2) * (g - g2) + (b - b2) * (b - b2);
 }
 
-int nearest256(int r, int g, int b)
-{
+int nearest256(int r, int g, int b) {
     static const int cube[6] = {0, 95, 135, 175, 215, 255};
     int best = 16, bestd = -1;
     for (int i = 0; i < 216; i++) {
@@ -138,12 +118,11 @@ int nearest256(int r, int g, int b)
     return best;
 }
 
-int nearest16(int r, int g, int b)
-{
+int nearest16(int r, int g, int b) {
     static const int vga[16][3] = {
-        {0, 0, 0},     {170, 0, 0},    {0, 170, 0},    {170, 85, 0},   {0, 0, 170},    {170, 0, 170},
-        {0, 170, 170}, {170, 170, 170}, {85, 85, 85},  {255, 85, 85},  {85, 255, 85},  {255, 255, 85},
-        {85, 85, 255}, {255, 85, 255}, {85, 255, 255}, {255, 255, 255},
+        {0, 0, 0},     {170, 0, 0},     {0, 170, 0},    {170, 85, 0},    {0, 0, 170},   {170, 0, 170},
+        {0, 170, 170}, {170, 170, 170}, {85, 85, 85},   {255, 85, 85},   {85, 255, 85}, {255, 255, 85},
+        {85, 85, 255}, {255, 85, 255},  {85, 255, 255}, {255, 255, 255},
     };
     int best = 0, bestd = -1;
     for (int i = 0; i < 16; i++) {
@@ -157,16 +136,14 @@ int nearest16(int r, int g, int b)
 }
 
 // Scales a 6-bit register level (0-63) to an 8-bit one (0-255).
-int level8(int v)
-{
+int level8(int v) {
     v &= 63;
     return v * 255 / 63;
 }
 
 // Writes the picture as sixels: the 256 registers as RGB percentages, then
 // 34 bands of six rows, each colour of a band as one pass over its columns.
-void render_sixel(sinkfn sink)
-{
+void render_sixel(sinkfn sink) {
     osink = sink;
     olen = 0;
     puts_("\x1b[H\x1bP0;1;0q\"1;1;320;200");
@@ -184,14 +161,11 @@ void render_sixel(sinkfn sink)
         int rowsin = 200 - top < 6 ? 200 - top : 6;
         bool used[256] = {};
         for (int r = 0; r < rowsin; r++)
-            for (int x = 0; x < 320; x++)
-                used[vram[(top + r) * 320 + x]] = true;
+            for (int x = 0; x < 320; x++) used[vram[(top + r) * 320 + x]] = true;
         bool first = true;
         for (int col = 0; col < 256; col++) {
-            if (!used[col])
-                continue;
-            if (!first)
-                put('$');
+            if (!used[col]) continue;
+            if (!first) put('$');
             first = false;
             put('#');
             putnum(col);
@@ -199,8 +173,7 @@ void render_sixel(sinkfn sink)
             for (int x = 0; x < 320; x++) {
                 int bits = 0;
                 for (int r = 0; r < rowsin; r++)
-                    if (vram[(top + r) * 320 + x] == col)
-                        bits |= 1 << r;
+                    if (vram[(top + r) * 320 + x] == col) bits |= 1 << r;
                 int ch = 63 + bits;
                 if (ch == last) {
                     n++;
@@ -211,8 +184,7 @@ void render_sixel(sinkfn sink)
                 }
             }
             // Trailing empty columns need not be sent.
-            if (last != 63)
-                putsixels(last, n);
+            if (last != 63) putsixels(last, n);
         }
         put('-');
     }
@@ -222,8 +194,7 @@ void render_sixel(sinkfn sink)
 
 // Writes the picture scaled to the largest size of the same shape that fits,
 // nearest pixel, each cell two pixels high; colours are sent only on change.
-void render_cells(sinkfn sink, int cols, int rows, int form)
-{
+void render_cells(sinkfn sink, int cols, int rows, int form) {
     osink = sink;
     olen = 0;
     // Each register's palette entry or ANSI colour, for the forms that need one.
@@ -234,20 +205,16 @@ void render_cells(sinkfn sink, int cols, int rows, int form)
             map[i] = form == COLOURS_256 ? nearest256(r, g, b) : nearest16(r, g, b);
         }
     }
-    if (cols < 1)
-        cols = 1;
-    if (rows < 1)
-        rows = 1;
+    if (cols < 1) cols = 1;
+    if (rows < 1) rows = 1;
     int w = cols < 320 ? cols : 320;
-    int h = w * 200 / 320; // in half-cells
+    int h = w * 200 / 320;  // in half-cells
     if (h > rows * 2) {
         h = rows * 2;
         w = h * 320 / 200;
     }
-    if (w < 1)
-        w = 1;
-    if (h < 2)
-        h = 2;
+    if (w < 1) w = 1;
+    if (h < 2) h = 2;
     int cellrows = h / 2;
     int left = (cols - w) / 2;
     int top = (rows - cellrows) / 2;
@@ -268,11 +235,9 @@ void render_cells(sinkfn sink, int cols, int rows, int form)
                 puts_("\x1b[");
                 if (up != fg) {
                     putcolour(up, true, form, map);
-                    if (low != bg)
-                        put(';');
+                    if (low != bg) put(';');
                 }
-                if (low != bg)
-                    putcolour(low, false, form, map);
+                if (low != bg) putcolour(low, false, form, map);
                 put('m');
                 fg = up;
                 bg = low;
@@ -285,8 +250,7 @@ void render_cells(sinkfn sink, int cols, int rows, int form)
 }
 
 // Clears the screen to black: what a fresh mode shows before any drawing.
-void render_black(sinkfn sink, int form)
-{
+void render_black(sinkfn sink, int form) {
     osink = sink;
     olen = 0;
     puts_(form == COLOURS_24BIT ? "\x1b[0;48;2;0;0;0m" : form == COLOURS_256 ? "\x1b[0;48;5;16m" : "\x1b[0;40m");

@@ -3,7 +3,7 @@
 #pragma once
 
 // Receives each filled piece of output, n bytes at buf.
-typedef void (*sinkfn)(const char *buf, int n);
+typedef void (*sinkfn)(const char* buf, int n);
 
 // Writes the 320 x 200 picture as one sixel image, pixel for pixel, at the
 // top-left corner of the screen.
@@ -11,9 +11,9 @@ void render_sixel(sinkfn sink);
 
 // How the cells' colours are written.
 enum {
-    COLOURS_24BIT, // every hue exactly
-    COLOURS_256,   // the nearest entry of the xterm palette's colour cube or grey ramp
-    COLOURS_16     // the nearest of the 16 ANSI colours
+    COLOURS_24BIT,  // every hue exactly
+    COLOURS_256,    // the nearest entry of the xterm palette's colour cube or grey ramp
+    COLOURS_16      // the nearest of the 16 ANSI colours
 };
 
 // The colour form for a terminal described by these environment values (null
@@ -21,7 +21,7 @@ enum {
 // otherwise 24-bit when COLORTERM is truecolor or 24bit, when TERM ends in
 // -direct, or inside tmux (TMUX set); else 256 colours when TERM names them;
 // else 16.
-int colourform(const char *forced, const char *colorterm, const char *term, const char *tmux);
+int colourform(const char* forced, const char* colorterm, const char* term, const char* tmux);
 
 // The xterm 256-colour palette entry (16-255) nearest to an 8-bit colour.
 int nearest256(int r, int g, int b);

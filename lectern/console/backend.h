@@ -25,12 +25,12 @@ struct Screen {
     int cols = SCREEN_COLS;  // the size of the model: 80x25, or less on a smaller display
     int rows = SCREEN_ROWS;
     Cell cells[SCREEN_ROWS][SCREEN_COLS];
-    int x = 1, y = 1;          // cursor, 1-based; y beyond rows means hidden
-    std::uint8_t attr = 0x07;  // current attribute
-    int mode = 3;              // BIOS video mode
+    int x = 1, y = 1;                                      // cursor, 1-based; y beyond rows means hidden
+    std::uint8_t attr = 0x07;                              // current attribute
+    int mode = 3;                                          // BIOS video mode
     int disp_cols = SCREEN_COLS, disp_rows = SCREEN_ROWS;  // the display's own size, as gettextinfo reports it
-    Rgb6 dac[256];             // VGA colour registers
-    unsigned beeps = 0;        // bells rung so far
+    Rgb6 dac[256];                                         // VGA colour registers
+    unsigned beeps = 0;                                    // bells rung so far
 
     Cell& at(int col, int row) { return cells[row - 1][col - 1]; }
     const Cell& at(int col, int row) const { return cells[row - 1][col - 1]; }

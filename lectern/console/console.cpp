@@ -26,8 +26,7 @@ void tick() {
 }
 
 bool cursor_visible() {
-    return con_screen.y >= 1 && con_screen.y <= con_screen.rows && con_screen.x >= 1 &&
-           con_screen.x <= con_screen.cols;
+    return con_screen.y >= 1 && con_screen.y <= con_screen.rows && con_screen.x >= 1 && con_screen.x <= con_screen.cols;
 }
 
 // Scrolls the screen up one row; the new bottom row is blank in attribute a.
@@ -54,21 +53,16 @@ void line_down(bool plain) {
 void put(unsigned char c, bool plain) {
     Screen& s = con_screen;
     switch (c) {
-    case '\r':
-        s.x = 1;
-        return;
-    case '\n':
-        if (plain) s.x = 1;  // plain output sends CR LF
-        line_down(plain);
-        return;
-    case '\b':
-        if (s.x > 1) --s.x;
-        return;
-    case 7:
-        ++s.beeps;
-        return;
-    default:
-        break;
+        case '\r': s.x = 1; return;
+        case '\n':
+            if (plain) s.x = 1;  // plain output sends CR LF
+            line_down(plain);
+            return;
+        case '\b':
+            if (s.x > 1) --s.x;
+            return;
+        case 7: ++s.beeps; return;
+        default: break;
     }
     // A cursor parked below the screen writes nowhere.
     if (cursor_visible()) {
@@ -151,9 +145,7 @@ int key_count() { return q_count; }
 
 // ---- screen and cursor ---------------------------------------------------------------
 
-void window(int, int, int, int) {
-    con_screen.x = con_screen.y = 1;
-}
+void window(int, int, int, int) { con_screen.x = con_screen.y = 1; }
 
 void clrscr() {
     Screen& s = con_screen;
@@ -163,9 +155,7 @@ void clrscr() {
     tick();
 }
 
-void textcolor(int colour) {
-    con_screen.attr = static_cast<std::uint8_t>((con_screen.attr & 0x70) | (colour & 0x0F));
-}
+void textcolor(int colour) { con_screen.attr = static_cast<std::uint8_t>((con_screen.attr & 0x70) | (colour & 0x0F)); }
 
 void textbackground(int colour) {
     con_screen.attr = static_cast<std::uint8_t>((con_screen.attr & 0x0F) | ((colour & 0x07) << 4));

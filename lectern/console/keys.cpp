@@ -39,6 +39,7 @@ constexpr std::uint8_t ESC = 0x1B;
 
 }  // namespace
 
+// clang-format off
 const KeySequence key_sequences[] = {
     // xterm, VTE, tmux, screen: cursor keys, normal and application mode
     {"\x1b[A", KEY_UP}, {"\x1b[B", KEY_DOWN}, {"\x1b[C", KEY_RIGHT}, {"\x1b[D", KEY_LEFT},
@@ -69,6 +70,7 @@ const KeySequence key_sequences[] = {
     {"\x1bOp", 0x5230}, {"\x1bOq", 0x4F31}, {"\x1bOr", 0x5032}, {"\x1bOs", 0x5133}, {"\x1bOt", 0x4B34},
     {"\x1bOu", 0x4C35}, {"\x1bOv", 0x4D36}, {"\x1bOw", 0x4737}, {"\x1bOx", 0x4838}, {"\x1bOy", 0x4939},
 };
+// clang-format on
 const int key_sequence_count = static_cast<int>(sizeof key_sequences / sizeof key_sequences[0]);
 
 namespace {
@@ -77,6 +79,7 @@ namespace {
 
 // US-layout scan codes of the printable ASCII characters 0x20..0x7E (the
 // shifted characters share their key's scan code).
+// clang-format off
 constexpr std::uint8_t kAsciiScan[95] = {
     0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28,  //   ! " # $ % & '
     0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  // ( ) * + , - . /
@@ -91,6 +94,7 @@ constexpr std::uint8_t kAsciiScan[95] = {
     0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11,  // p q r s t u v w
     0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // x y z { | } ~
 };
+// clang-format on
 
 // True for the bytes that continue a CSI sequence: parameters and intermediates.
 bool csi_middle(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
@@ -100,8 +104,7 @@ bool csi_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
 // The number of bytes of the UTF-8 character that lead byte b starts, or 0
 // when b cannot start one.
-int utf8_length(std::uint8_t b)
-{
+int utf8_length(std::uint8_t b) {
     if (b >= 0xC2 && b <= 0xDF) return 2;
     if (b >= 0xE0 && b <= 0xEF) return 3;
     if (b >= 0xF0 && b <= 0xF4) return 4;
@@ -111,21 +114,20 @@ int utf8_length(std::uint8_t b)
 }  // namespace
 
 // Gives the BIOS key code of the character byte c.
-int key_for_char(std::uint8_t c)
-{
+int key_for_char(std::uint8_t c) {
     switch (c) {
-    case 0x00: return 0x0300;  // Ctrl+@ (Ctrl+2)
-    case 0x08: return KEY_BACKSPACE;
-    case 0x09: return KEY_TAB;
-    case 0x0A: return KEY_CTRL_ENTER;
-    case 0x0D: return KEY_ENTER;
-    case 0x1B: return KEY_ESC;
-    case 0x1C: return 0x2B1C;  // Ctrl+backslash
-    case 0x1D: return 0x1B1D;  // Ctrl+]
-    case 0x1E: return 0x071E;  // Ctrl+^ (Ctrl+6)
-    case 0x1F: return 0x0C1F;  // Ctrl+_ (Ctrl+-)
-    case 0x7F: return KEY_BACKSPACE;
-    default: break;
+        case 0x00: return 0x0300;  // Ctrl+@ (Ctrl+2)
+        case 0x08: return KEY_BACKSPACE;
+        case 0x09: return KEY_TAB;
+        case 0x0A: return KEY_CTRL_ENTER;
+        case 0x0D: return KEY_ENTER;
+        case 0x1B: return KEY_ESC;
+        case 0x1C: return 0x2B1C;  // Ctrl+backslash
+        case 0x1D: return 0x1B1D;  // Ctrl+]
+        case 0x1E: return 0x071E;  // Ctrl+^ (Ctrl+6)
+        case 0x1F: return 0x0C1F;  // Ctrl+_ (Ctrl+-)
+        case 0x7F: return KEY_BACKSPACE;
+        default: break;
     }
     if (c >= 0x01 && c <= 0x1A) return kAsciiScan['a' - 0x20 + c - 1] << 8 | c;  // Ctrl+letter
     if (c >= 0x20 && c <= 0x7E) return kAsciiScan[c - 0x20] << 8 | c;
@@ -133,8 +135,7 @@ int key_for_char(std::uint8_t c)
 }
 
 // Gives the BIOS code of Alt with the key that types c, or 0.
-int alt_key_for_char(std::uint8_t c)
-{
+int alt_key_for_char(std::uint8_t c) {
     if (c < 0x20 || c > 0x7E) return 0;
     int scan = kAsciiScan[c - 0x20];
     // The top row (scan codes 2-13: 1..9, 0, -, =) has Alt codes of its own, 0x78-0x83.
@@ -145,8 +146,7 @@ int alt_key_for_char(std::uint8_t c)
 // ---- the Esc wait ----------------------------------------------------------------
 
 // Reads ESCDELAY's text: digits only; a longer wait than kEscTimeoutMaxMs is cut to it.
-int esc_delay_ms(const char* text)
-{
+int esc_delay_ms(const char* text) {
     if (text == nullptr || *text == '\0') return kEscTimeoutMs;
     int ms = 0;
     for (const char* p = text; *p != '\0'; ++p) {
@@ -160,8 +160,7 @@ int esc_delay_ms(const char* text)
 // ---- the decoder ----------------------------------------------------------------
 
 // Feeds one byte; a byte that ended something else is read again afresh.
-int KeyDecoder::add(std::uint8_t byte, int* out)
-{
+int KeyDecoder::add(std::uint8_t byte, int* out) {
     int n = 0;
     bool again = true;
     while (again) {
@@ -172,8 +171,7 @@ int KeyDecoder::add(std::uint8_t byte, int* out)
 }
 
 // Decides what is held when the wait for the next byte ran out.
-int KeyDecoder::timeout(int* out)
-{
+int KeyDecoder::timeout(int* out) {
     int n = 0;
     if (len_ == 1 && buf_[0] == ESC) {
         out[n++] = KEY_ESC;
@@ -187,8 +185,7 @@ int KeyDecoder::timeout(int* out)
 
 // Takes one byte in the current state. Sets *again when the byte was not used
 // and must be read again from the empty state.
-int KeyDecoder::step(std::uint8_t byte, int* out, bool* again)
-{
+int KeyDecoder::step(std::uint8_t byte, int* out, bool* again) {
     if (skipping_) {
         if (csi_middle(byte)) return 0;
         skipping_ = false;
@@ -208,8 +205,7 @@ int KeyDecoder::step(std::uint8_t byte, int* out, bool* again)
 }
 
 // Takes one byte after a held Esc.
-int KeyDecoder::step_escape(std::uint8_t byte, int* out, bool* again)
-{
+int KeyDecoder::step_escape(std::uint8_t byte, int* out, bool* again) {
     if (len_ == 1) {
         if (byte == '[' || byte == 'O') {
             buf_[len_++] = byte;
@@ -263,17 +259,16 @@ int KeyDecoder::step_escape(std::uint8_t byte, int* out, bool* again)
 }
 
 // Takes one byte after the held start of a UTF-8 character.
-int KeyDecoder::step_utf8(std::uint8_t byte, int* out, bool* again)
-{
+int KeyDecoder::step_utf8(std::uint8_t byte, int* out, bool* again) {
     std::uint8_t lo = 0x80, hi = 0xBF;
     if (len_ == 1) {
         // Refuse overlong forms, surrogates and values past U+10FFFF early.
         switch (buf_[0]) {
-        case 0xE0: lo = 0xA0; break;
-        case 0xED: hi = 0x9F; break;
-        case 0xF0: lo = 0x90; break;
-        case 0xF4: hi = 0x8F; break;
-        default: break;
+            case 0xE0: lo = 0xA0; break;
+            case 0xED: hi = 0x9F; break;
+            case 0xF0: lo = 0x90; break;
+            case 0xF4: hi = 0x8F; break;
+            default: break;
         }
     }
     if (byte < lo || byte > hi) {

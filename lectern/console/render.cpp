@@ -68,16 +68,16 @@ void append(std::string& out, const char* fmt, int a, int b = 0) {
 // with back set, the background) in the given form, without the final 'm'.
 void colour_param(const Screen& s, const Shown& shown, int c, bool back, ColourForm form, std::string& out) {
     switch (form) {
-    case ColourForm::Direct: {
-        int rgb[3];
-        colour_rgb(s, c, rgb);
-        char buf[32];
-        int n = std::snprintf(buf, sizeof buf, "%d;2;%d;%d;%d", back ? 48 : 38, rgb[0], rgb[1], rgb[2]);
-        out.append(buf, static_cast<std::size_t>(n));
-        break;
-    }
-    case ColourForm::Xterm256: append(out, "%d;5;%d", back ? 48 : 38, shown.xterm[c]); break;
-    case ColourForm::Ansi16: append(out, "%d", back ? 40 + ansi(c) : (c < 8 ? 30 : 90) + ansi(c)); break;
+        case ColourForm::Direct: {
+            int rgb[3];
+            colour_rgb(s, c, rgb);
+            char buf[32];
+            int n = std::snprintf(buf, sizeof buf, "%d;2;%d;%d;%d", back ? 48 : 38, rgb[0], rgb[1], rgb[2]);
+            out.append(buf, static_cast<std::size_t>(n));
+            break;
+        }
+        case ColourForm::Xterm256: append(out, "%d;5;%d", back ? 48 : 38, shown.xterm[c]); break;
+        case ColourForm::Ansi16: append(out, "%d", back ? 40 + ansi(c) : (c < 8 ? 30 : 90) + ansi(c)); break;
     }
 }
 

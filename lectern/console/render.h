@@ -33,9 +33,9 @@ struct Shown {
     unsigned beeps = 0;
     int cur_x = 0, cur_y = 0;  // where the terminal's cursor is, 0 when unknown
     bool cursor_on = true;
-    int sgr_attr = -1;         // the attribute whose colours were sent last, -1 none
-    int form = -1;             // the ColourForm of the last frame, -1 none
-    int xterm[16] = {};        // for Xterm256: the palette entry of each text colour
+    int sgr_attr = -1;   // the attribute whose colours were sent last, -1 none
+    int form = -1;       // the ColourForm of the last frame, -1 none
+    int xterm[16] = {};  // for Xterm256: the palette entry of each text colour
 };
 
 // Appends to out the bytes that make a term_cols x term_rows terminal show

@@ -38,9 +38,10 @@ int wake_pipe[2] = {-1, -1};           // signal handlers write a byte here to w
 
 // Every signal whose default action ends the process, apart from the
 // real-time ones (SIGRTMIN..SIGRTMAX, not constants) and SIGKILL.
+// clang-format off
 constexpr int ENDING_SIGNALS[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
-    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -48,6 +49,7 @@ constexpr int ENDING_SIGNALS[] = {
     SIGPWR,
 #endif
 };
+// clang-format on
 
 // Writes all of len bytes to fd, looping over short writes and interruptions.
 // Safe in a signal handler.
@@ -85,10 +87,12 @@ void enter_raw() {
     sigset_t old;
     block_signals(&old);
     termios raw = saved_tio;
-    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);  // no CR translation, no flow control
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // bytes go out as written
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);  // no CR translation, no flow control
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);                        // bytes go out as written
     raw.c_cflag |= CS8;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);  // no echo, byte by byte; ISIG stays so Ctrl-C ends the program
+    raw.c_lflag &=
+        ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);  // no echo, byte by byte; ISIG stays so Ctrl-C ends the program
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
@@ -161,7 +165,8 @@ void on_fatal(int sig) {
 void on_stop(int) {
     int saved = errno;
     restore();
-    struct sigaction dfl {}, mine {};
+    struct sigaction dfl {
+    }, mine{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(SIGTSTP, &dfl, &mine);

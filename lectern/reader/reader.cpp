@@ -115,30 +115,30 @@ void ReadScrip() {
         for (bool waiting = true; waiting;) {
             waiting = false;
             switch (bioskey(0)) {
-            case KEY_ESC: reading = 0; break;
-            case KEY_PGDN: break;
-            case KEY_PGUP: MoveBack(fp, lines + vpp); break;
-            case KEY_UP: MoveBack(fp, lines + 1); break;
-            case KEY_DOWN:
-                if (beof(fp))
-                    waiting = true;  // the last record is on the page already
-                else
-                    MoveBack(fp, lines - 1);
-                break;
-            case KEY_HOME: brewind(fp); break;
-            case KEY_END:
-                bseekend(fp);
-                MoveBack(fp, 6);
-                break;
-            case KEY_F1:
-                ShowBooks(0);
-                MoveBack(fp, lines);
-                break;
-            case KEY_F2:
-                SaveData();
-                MoveBack(fp, lines);
-                break;
-            default: waiting = true; break;
+                case KEY_ESC: reading = 0; break;
+                case KEY_PGDN: break;
+                case KEY_PGUP: MoveBack(fp, lines + vpp); break;
+                case KEY_UP: MoveBack(fp, lines + 1); break;
+                case KEY_DOWN:
+                    if (beof(fp))
+                        waiting = true;  // the last record is on the page already
+                    else
+                        MoveBack(fp, lines - 1);
+                    break;
+                case KEY_HOME: brewind(fp); break;
+                case KEY_END:
+                    bseekend(fp);
+                    MoveBack(fp, 6);
+                    break;
+                case KEY_F1:
+                    ShowBooks(0);
+                    MoveBack(fp, lines);
+                    break;
+                case KEY_F2:
+                    SaveData();
+                    MoveBack(fp, lines);
+                    break;
+                default: waiting = true; break;
             }
         }
     }

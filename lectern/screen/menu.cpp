@@ -45,8 +45,7 @@ void paint_item(const char* const* ptr, int x, int y, int s, int width, int colo
 // Shows the items of ptr in a box at (x,y) (or centred), lets Up and Down move
 // the bar and returns the index chosen with Enter; with main 0 a help line
 // stands on row 1 and Esc returns 999.
-int menu(int x, int y, int bord, int fore, int bak, int bar, const char* const* ptr, int centre, int sel,
-         int main) {
+int menu(int x, int y, int bord, int fore, int bak, int bar, const char* const* ptr, int centre, int sel, int main) {
     if (mode == 2) {
         bord = 0;
         fore = 15;
@@ -82,31 +81,30 @@ int menu(int x, int y, int bord, int fore, int bak, int bar, const char* const* 
         remove_cursor();
         int scan = (bioskey(0) >> 8) & 0xFF;
         switch (scan) {
-        case 0x48:
-        case 0x50:
-            paint_item(ptr, x, y, sel, width, bak);
-            if (scan == 0x48)
-                sel = sel == 0 ? no_items - 1 : sel - 1;
-            else
-                sel = sel == no_items - 1 ? 0 : sel + 1;
-            paint_item(ptr, x, y, sel, width, bar);
-            if (main == 0) {
-                textbackground(1);
-                gotoxy(1, 1);
-                cprintf("%79s", "");
-                helpline(sel);
-            }
-            break;
-        case 0x1C:
-            textbackground(bak);
-            textcolor(fore);
-            paint_item(ptr, x, y, sel, width, bak);
-            return sel;
-        case 0x01:
-            if (main == 0) return 999;
-            break;
-        default:
-            break;
+            case 0x48:
+            case 0x50:
+                paint_item(ptr, x, y, sel, width, bak);
+                if (scan == 0x48)
+                    sel = sel == 0 ? no_items - 1 : sel - 1;
+                else
+                    sel = sel == no_items - 1 ? 0 : sel + 1;
+                paint_item(ptr, x, y, sel, width, bar);
+                if (main == 0) {
+                    textbackground(1);
+                    gotoxy(1, 1);
+                    cprintf("%79s", "");
+                    helpline(sel);
+                }
+                break;
+            case 0x1C:
+                textbackground(bak);
+                textcolor(fore);
+                paint_item(ptr, x, y, sel, width, bak);
+                return sel;
+            case 0x01:
+                if (main == 0) return 999;
+                break;
+            default: break;
         }
     }
 }

@@ -15,5 +15,4 @@ void init();
 
 // A vertical list of items in a framed box with a moving highlight bar;
 // returns the index chosen with Enter, or 999 for Esc when main is 0.
-int menu(int x, int y, int bord, int fore, int bak, int bar, const char* const* ptr, int centre, int sel,
-         int main);
+int menu(int x, int y, int bord, int fore, int bak, int bar, const char* const* ptr, int centre, int sel, int main);

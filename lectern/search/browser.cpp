@@ -69,92 +69,92 @@ void browse() {
     for (;;) {
         remove_cursor();
         switch (bioskey(0)) {
-        case KEY_ESC: search = 0; return;
-        case KEY_ENTER:
-            std::snprintf(book, BOOKLEN, "%s", matar[c].bk);
-            chapter = matar[c].chp;
-            verse = matar[c].vs;
-            ReadScrip();
-            Redraw(top);
-            add(c);
-            break;
-        case KEY_UP:
-            if (c == 0 && pages == 0) {
-                remov(c);
-                c = n - 1;
-                add(c);
-            } else if (c == 0) {
-                c = n - 1;
-                top = last_page();
+            case KEY_ESC: search = 0; return;
+            case KEY_ENTER:
+                std::snprintf(book, BOOKLEN, "%s", matar[c].bk);
+                chapter = matar[c].chp;
+                verse = matar[c].vs;
+                ReadScrip();
                 Redraw(top);
                 add(c);
-            } else if (c % PAGE == 0) {
-                c = c - 1;
-                top = c - (PAGE - 1);
-                Redraw(top);
-                add(c);
-            } else {
-                remov(c);
-                c = c - 1;
-                add(c);
-            }
-            break;
-        case KEY_DOWN:
-            if (c == n - 1 && pages == 0) {
-                remov(c);
-                c = 0;
-                add(c);
-            } else if (c == n - 1) {
-                c = 0;
-                top = 0;
-                Redraw(top);
-                add(c);
-            } else if ((c + 1) % PAGE == 0) {
-                c = c + 1;
-                top = c;
-                Redraw(top);
-                add(c);
-            } else {
-                remov(c);
-                c = c + 1;
-                add(c);
-            }
-            break;
-        case KEY_PGUP:
-            if (pages == 0) {
-                remov(c);
-                c = 0;
-                add(c);
-            } else if (c >= PAGE) {
-                top = c - c % PAGE - PAGE;
-                c = top + 11;
-                Redraw(top);
-                add(c);
-            } else {
-                c = n - 1;
-                top = last_page();
-                Redraw(top);
-                add(c);
-            }
-            break;
-        case KEY_PGDN:
-            if (pages == 0) {
-                remov(c);
-                c = n - 1;
-                add(c);
-            } else if (top + PAGE > n - 1) {
-                c = 11;
-                top = 0;
-                Redraw(top);
-                add(c);
-            } else {
-                top = top + PAGE;
-                Redraw(top);
-                c = top + 11 < n - 1 ? top + 11 : n - 1;
-                add(c);
-            }
-            break;
-        default: break;
+                break;
+            case KEY_UP:
+                if (c == 0 && pages == 0) {
+                    remov(c);
+                    c = n - 1;
+                    add(c);
+                } else if (c == 0) {
+                    c = n - 1;
+                    top = last_page();
+                    Redraw(top);
+                    add(c);
+                } else if (c % PAGE == 0) {
+                    c = c - 1;
+                    top = c - (PAGE - 1);
+                    Redraw(top);
+                    add(c);
+                } else {
+                    remov(c);
+                    c = c - 1;
+                    add(c);
+                }
+                break;
+            case KEY_DOWN:
+                if (c == n - 1 && pages == 0) {
+                    remov(c);
+                    c = 0;
+                    add(c);
+                } else if (c == n - 1) {
+                    c = 0;
+                    top = 0;
+                    Redraw(top);
+                    add(c);
+                } else if ((c + 1) % PAGE == 0) {
+                    c = c + 1;
+                    top = c;
+                    Redraw(top);
+                    add(c);
+                } else {
+                    remov(c);
+                    c = c + 1;
+                    add(c);
+                }
+                break;
+            case KEY_PGUP:
+                if (pages == 0) {
+                    remov(c);
+                    c = 0;
+                    add(c);
+                } else if (c >= PAGE) {
+                    top = c - c % PAGE - PAGE;
+                    c = top + 11;
+                    Redraw(top);
+                    add(c);
+                } else {
+                    c = n - 1;
+                    top = last_page();
+                    Redraw(top);
+                    add(c);
+                }
+                break;
+            case KEY_PGDN:
+                if (pages == 0) {
+                    remov(c);
+                    c = n - 1;
+                    add(c);
+                } else if (top + PAGE > n - 1) {
+                    c = 11;
+                    top = 0;
+                    Redraw(top);
+                    add(c);
+                } else {
+                    top = top + PAGE;
+                    Redraw(top);
+                    c = top + 11 < n - 1 ? top + 11 : n - 1;
+                    add(c);
+                }
+                break;
+            default: break;
         }
     }
 }

@@ -22,13 +22,13 @@ struct Needle {
 
 // What the pre-test needs to know of one search, and the search it was made for.
 struct Plan {
-    bool made;                          // false until the first PrepareMatch
-    int words, divisor, cond, hybrid;   // the search it was made for
+    bool made;                         // false until the first PrepareMatch
+    int words, divisor, cond, hybrid;  // the search it was made for
     char Words[NWORDS][WORDLEN];
-    bool never;                         // no record can match
-    Needle all[NWORDS];                 // words that must all occur
+    bool never;          // no record can match
+    Needle all[NWORDS];  // words that must all occur
     int nall;
-    bool useany;                        // and one of these must occur
+    bool useany;  // and one of these must occur
     Needle any[NWORDS];
     int nany;
 };
@@ -38,8 +38,8 @@ Plan plan;
 // How often a letter stands in English text, per ten thousand letters; digits
 // are rarer than any letter in running text.
 int frequency(char c) {
-    static const short letters[26] = {817, 149, 278, 425, 1270, 223, 202, 609, 697, 15, 77, 403, 241,
-                                      675, 751, 193, 10,  599, 633, 906,  276, 98,  236, 15,  197, 7};
+    static const short letters[26] = {817, 149, 278, 425, 1270, 223, 202, 609, 697, 15,  77, 403, 241,
+                                      675, 751, 193, 10,  599,  633, 906, 276, 98,  236, 15, 197, 7};
     if (c >= 'a' && c <= 'z') return letters[c - 'a'];
     return 1;
 }

@@ -63,31 +63,31 @@ void lectern_main() {
         con_fflush();
         men = menu(25, 10, 15, 15, 5, 3, menutext, 0, men, 0);
         switch (men) {
-        case 0: SearchText(); break;
-        case 1: SearchWord(); break;
-        case 2:
-            cross = 1;
-            SearchWord();
-            cross = 0;
-            break;
-        case 3:
-            cond = 1;
-            cross = 1;
-            SearchWord();
-            cond = 0;
-            cross = 0;
-            break;
-        case 4:
-            hybrid = 1;
-            SearchWord();
-            hybrid = 0;
-            break;
-        case 5: ReadBook(); break;
-        case 6: SaveData(); break;
-        case 7: ShowBooks(1); break;
-        case 8:
-        case 999: leave();
-        default: break;
+            case 0: SearchText(); break;
+            case 1: SearchWord(); break;
+            case 2:
+                cross = 1;
+                SearchWord();
+                cross = 0;
+                break;
+            case 3:
+                cond = 1;
+                cross = 1;
+                SearchWord();
+                cond = 0;
+                cross = 0;
+                break;
+            case 4:
+                hybrid = 1;
+                SearchWord();
+                hybrid = 0;
+                break;
+            case 5: ReadBook(); break;
+            case 6: SaveData(); break;
+            case 7: ShowBooks(1); break;
+            case 8:
+            case 999: leave();
+            default: break;
         }
     }
 }

@@ -32,7 +32,8 @@ int ReadVerse(BookFile* fp) {
     if (p < end && (*p == '\n' || *p == SEPARATOR)) p = nextchar(p + 1, end);  // at most one is skipped
     // The record runs to the next separator; it is copied a run at a time
     // between carriage returns.
-    const char* stop = p < end ? static_cast<const char*>(std::memchr(p, SEPARATOR, static_cast<std::size_t>(end - p))) : nullptr;
+    const char* stop =
+        p < end ? static_cast<const char*>(std::memchr(p, SEPARATOR, static_cast<std::size_t>(end - p))) : nullptr;
     const char* recend = stop != nullptr ? stop : end;
     int n = 0;
     while (p < recend) {
@@ -87,7 +88,10 @@ void MoveBack(BookFile* fp, int x) {
     // Read forward up to and including the next separator, or to the end.
     const char* base = fp->data.data();
     const char* from = base + target;
-    const char* sep = target < fp->size ? static_cast<const char*>(std::memchr(from, SEPARATOR, static_cast<std::size_t>(fp->size - target))) : nullptr;
+    const char* sep =
+        target < fp->size
+            ? static_cast<const char*>(std::memchr(from, SEPARATOR, static_cast<std::size_t>(fp->size - target)))
+            : nullptr;
     fp->eof = sep == nullptr;
     fp->pos = sep != nullptr ? (sep + 1) - base : fp->size;
 }

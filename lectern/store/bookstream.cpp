@@ -68,7 +68,7 @@ BookFile* OpenBook(const char* code) {
     std::memcpy(name, code, len + 1);
     const char* dot = std::strrchr(name, '.');
     if (dot == nullptr) {
-        if (len > 8) return nullptr;    // a name of more than eight characters needs its extension
+        if (len > 8) return nullptr;         // a name of more than eight characters needs its extension
         std::memcpy(name + len, ".TXT", 5);  // the spelling the import tool writes: found at the first try
     } else if (dot == name || !same_icase(dot, ".txt")) {
         return nullptr;

@@ -6,6 +6,7 @@
 // The three-character codes in canonical order: Genesis to Malachi (0-38), then
 // Matthew to Revelation (39-65). Each names the book's data file and begins
 // every verse record in it.
+// clang-format off
 const char booklist[NBOOKS][4] = {
     "GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RTH", "SA1", "SA2", "KI1", "KI2", "CH1", "CH2",
     "EZR", "NEH", "EST", "JOB", "PSA", "PRO", "ECC", "SON", "ISA", "JER", "LAM", "EZE", "DAN", "HOS",
@@ -13,8 +14,10 @@ const char booklist[NBOOKS][4] = {
     "JOH", "ACT", "ROM", "CO1", "CO2", "GAL", "EPH", "PHI", "COL", "TH1", "TH2", "TI1", "TI2", "TIT",
     "PHM", "HEB", "JAM", "PE1", "PE2", "JO1", "JO2", "JO3", "JUD", "REV",
 };
+// clang-format on
 
 // The full names, as the user sees and types them.
+// clang-format off
 const char* const booknames[NBOOKS] = {
     "Genesis",         "Exodus",          "Leviticus",     "Numbers",       "Deuteronomy",
     "Joshua",          "Judges",          "Ruth",          "1 Samuel",      "2 Samuel",
@@ -31,6 +34,7 @@ const char* const booknames[NBOOKS] = {
     "2 Peter",         "1 John",          "2 John",        "3 John",        "Jude",
     "Revelation",
 };
+// clang-format on
 
 char book[BOOKLEN];
 std::int16_t chapter = 1;

@@ -7,7 +7,7 @@
 
 // ---- the book table ------------------------------------------------------------
 constexpr int NBOOKS = 66;
-extern const char booklist[NBOOKS][4];      // the three-character codes, in canonical order
+extern const char booklist[NBOOKS][4];       // the three-character codes, in canonical order
 extern const char* const booknames[NBOOKS];  // the full names
 
 // ---- the current reference ---------------------------------------------------------
@@ -16,12 +16,12 @@ extern char book[BOOKLEN];
 extern std::int16_t chapter;
 extern std::int16_t verse;
 
-int GetBookNo(char* bk);            // code to table index, or 999; upper-cases bk's first three characters
+int GetBookNo(char* bk);  // code to table index, or 999; upper-cases bk's first three characters
 // The number of books whose full name starts with input (any case); the table
 // indices of the first max of them go into found, in table order.
 int FindBooks(const char* input, int* found, int max);
 const char* Getbookfile(char* input);  // typed name to code (may show the pick list); input emptied when none
-int Gettext(const char* vr);        // splits a typed reference into book, chapter and verse; returns 0
+int Gettext(const char* vr);           // splits a typed reference into book, chapter and verse; returns 0
 
 // ---- the book data files -------------------------------------------------------------
 constexpr int LINELEN = 2000;
@@ -40,16 +40,16 @@ BookFile* OpenBook(const char* code);
 void CloseBook(BookFile* fp);
 void CloseBooks();  // closes every book still open
 
-int ReadVerse(BookFile* fp);       // next record into line: 0, or 1 at the end of the book
+int ReadVerse(BookFile* fp);         // next record into line: 0, or 1 at the end of the book
 void MoveBack(BookFile* fp, int x);  // back x records, looking no further than 2000 bytes
 
 // The stream operations the reader and the copy need.
-void brewind(BookFile* fp);         // to the start; clears both indicators
-void bseekend(BookFile* fp);        // to the end (the first Ctrl-Z); clears end-of-file
-int beof(const BookFile* fp);       // the end-of-file indicator
-int berror(const BookFile* fp);     // the error indicator: a read reached the place where the file could not
-                                    // be read (a read error, or past the 16 MB a book is read to)
-long btell(const BookFile* fp);     // the position, in bytes from the start
+void brewind(BookFile* fp);      // to the start; clears both indicators
+void bseekend(BookFile* fp);     // to the end (the first Ctrl-Z); clears end-of-file
+int beof(const BookFile* fp);    // the end-of-file indicator
+int berror(const BookFile* fp);  // the error indicator: a read reached the place where the file could not
+                                 // be read (a read error, or past the 16 MB a book is read to)
+long btell(const BookFile* fp);  // the position, in bytes from the start
 
 // ---- the export file -------------------------------------------------------------------
 // A DOS text file opened for appending: created when missing, its contents kept,

@@ -15,8 +15,7 @@ namespace {
 // Every key code the decoder may give, built once.
 struct KnownKeys {
     bool known[0x10000] = {};
-    KnownKeys()
-    {
+    KnownKeys() {
         for (int c = 0; c < 256; ++c) {
             known[key_for_char(static_cast<std::uint8_t>(c))] = true;
             if (c >= 0x20 && c <= 0x7E) known[alt_key_for_char(static_cast<std::uint8_t>(c))] = true;
@@ -27,8 +26,7 @@ struct KnownKeys {
 const KnownKeys known_keys;
 
 // Stops the run when a decoder call gave something it never should.
-void check(int n, const int* out)
-{
+void check(int n, const int* out) {
     if (n < 0 || n > kKeysPerByteMax) std::abort();
     for (int i = 0; i < n; ++i) {
         if (out[i] < 0 || out[i] >= 0x10000 || !known_keys.known[out[i]]) std::abort();
@@ -36,8 +34,7 @@ void check(int n, const int* out)
 }
 
 // After a timeout nothing is held, so a known sequence decodes cleanly.
-void check_reset(KeyDecoder& d)
-{
+void check_reset(KeyDecoder& d) {
     if (d.pending()) std::abort();
     int out[kKeysPerByteMax];
     int n = 0;
@@ -47,8 +44,7 @@ void check_reset(KeyDecoder& d)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     KeyDecoder d;
     int out[kKeysPerByteMax];
     for (std::size_t i = 0; i < size; ++i) {

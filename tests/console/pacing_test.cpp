@@ -25,11 +25,13 @@ void play(const std::vector<Step>& steps) {
         const Step& s = steps[i];
         long now = 5'000 * MS + s.at_ms * MS;  // a steady clock is far from 0
         switch (s.event) {
-        case FRAME: EXPECT_EQ(p.frame_due(now, false), s.expect) << "step " << i << " at " << s.at_ms << " ms"; break;
-        case FORCED_FRAME: EXPECT_EQ(p.frame_due(now, true), s.expect) << "step " << i; break;
-        case WAIT_ENDED: p.wait_ended(now); break;
-        case LOOK: EXPECT_EQ(p.look_due(now), s.expect) << "step " << i << " at " << s.at_ms << " ms"; break;
-        case WAITED: p.looked_at(now); break;
+            case FRAME:
+                EXPECT_EQ(p.frame_due(now, false), s.expect) << "step " << i << " at " << s.at_ms << " ms";
+                break;
+            case FORCED_FRAME: EXPECT_EQ(p.frame_due(now, true), s.expect) << "step " << i; break;
+            case WAIT_ENDED: p.wait_ended(now); break;
+            case LOOK: EXPECT_EQ(p.look_due(now), s.expect) << "step " << i << " at " << s.at_ms << " ms"; break;
+            case WAITED: p.looked_at(now); break;
         }
     }
 }
@@ -37,8 +39,13 @@ void play(const std::vector<Step>& steps) {
 TEST(Pacing, FramesDuringLongWorkAtMostEvery33Ms) {
     play({
         {FORCED_FRAME, 0, true},  // the wait for a key shows everything
-        {FRAME, 1, false}, {FRAME, 32, false}, {FRAME, 33, true},
-        {FRAME, 40, false}, {FRAME, 66, true}, {FORCED_FRAME, 67, true}, {FRAME, 68, false},
+        {FRAME, 1, false},
+        {FRAME, 32, false},
+        {FRAME, 33, true},
+        {FRAME, 40, false},
+        {FRAME, 66, true},
+        {FORCED_FRAME, 67, true},
+        {FRAME, 68, false},
     });
 }
 
@@ -51,8 +58,8 @@ TEST(Pacing, TheClockStartsWhenAWaitForAKeyEnds) {
         {FRAME, 5'000, false},       // clrscr
         {FRAME, 5'010, false},       // the first lines of the answer
         {FRAME, 5'032, false},
-        {FRAME, 5'033, true},        // 33 ms of real work: show what stands
-        {FORCED_FRAME, 5'040, true}, // the next wait shows the rest
+        {FRAME, 5'033, true},         // 33 ms of real work: show what stands
+        {FORCED_FRAME, 5'040, true},  // the next wait shows the rest
         {WAIT_ENDED, 9'000, false},
         {FRAME, 9'020, false},
     });
@@ -60,9 +67,17 @@ TEST(Pacing, TheClockStartsWhenAWaitForAKeyEnds) {
 
 TEST(Pacing, LooksWithoutWaitingAskTheTerminalAtMostEvery3Ms) {
     play({
-        {LOOK, 0, true}, {LOOK, 0, false}, {LOOK, 1, false}, {LOOK, 2, false}, {LOOK, 3, true},
-        {LOOK, 4, false}, {LOOK, 6, true}, {LOOK, 100, true},
-        {WAITED, 200, false}, {LOOK, 201, false}, {LOOK, 203, true},
+        {LOOK, 0, true},
+        {LOOK, 0, false},
+        {LOOK, 1, false},
+        {LOOK, 2, false},
+        {LOOK, 3, true},
+        {LOOK, 4, false},
+        {LOOK, 6, true},
+        {LOOK, 100, true},
+        {WAITED, 200, false},
+        {LOOK, 201, false},
+        {LOOK, 203, true},
     });
 }
 
@@ -71,7 +86,7 @@ TEST(Pacing, ThirtyThousandLooksInAShortScanAskOnlyAFewTimes) {
     int asked = 0;
     long start = 7'000 * MS;
     for (long i = 0; i < 31'000; ++i) asked += p.look_due(start + i * 3'000);  // a verse every 3 us
-    EXPECT_EQ(asked, 31);  // 93 ms of scanning, one look per 3 ms
+    EXPECT_EQ(asked, 31);                                                      // 93 ms of scanning, one look per 3 ms
 }
 
 }  // namespace

@@ -16,9 +16,7 @@ namespace {
 
 constexpr ColourForm FORMS[] = {ColourForm::Direct, ColourForm::Xterm256, ColourForm::Ansi16};
 
-const char* name(ColourForm f) {
-    return f == ColourForm::Direct ? "24-bit" : f == ColourForm::Xterm256 ? "256" : "16";
-}
+const char* name(ColourForm f) { return f == ColourForm::Direct ? "24-bit" : f == ColourForm::Xterm256 ? "256" : "16"; }
 
 // The 16 colours as ANSI colour numbers: 30-37 and 90-97 give them as text.
 constexpr int ANSI_OF_VGA[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -29,13 +27,13 @@ std::string expected_colour(const Screen& s, int c, bool fg, ColourForm form) {
     int rgb[3];
     colour_rgb(s, c, rgb);
     switch (form) {
-    case ColourForm::Direct:
-        return "2;" + std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
-    case ColourForm::Xterm256: return "5;" + std::to_string(xterm256_nearest(rgb));
-    case ColourForm::Ansi16: {
-        int a = ANSI_OF_VGA[c];
-        return std::to_string((fg ? 30 : 40) + (a < 8 ? a : a - 8 + 60));
-    }
+        case ColourForm::Direct:
+            return "2;" + std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
+        case ColourForm::Xterm256: return "5;" + std::to_string(xterm256_nearest(rgb));
+        case ColourForm::Ansi16: {
+            int a = ANSI_OF_VGA[c];
+            return std::to_string((fg ? 30 : 40) + (a < 8 ? a : a - 8 + 60));
+        }
     }
     return "";
 }
@@ -106,7 +104,8 @@ struct Emulator {
                     ASSERT_EQ(form, ColourForm::Direct) << "a 24-bit colour in the " << name(form) << "-colour form";
                     ASSERT_LT(k + 4, p.size());
                     for (int m = 2; m <= 4; ++m) ASSERT_TRUE(p[k + m] >= 0 && p[k + m] <= 255);
-                    d = "2;" + std::to_string(p[k + 2]) + ";" + std::to_string(p[k + 3]) + ";" + std::to_string(p[k + 4]);
+                    d = "2;" + std::to_string(p[k + 2]) + ";" + std::to_string(p[k + 3]) + ";" +
+                        std::to_string(p[k + 4]);
                     k += 4;
                 } else {
                     ASSERT_EQ(p[k + 1], 5) << "colour parameter " << p[k + 1];
@@ -146,21 +145,16 @@ struct Emulator {
             return;
         }
         switch (final) {
-        case 'H':
-            y = p.size() > 0 && p[0] ? p[0] : 1;
-            x = p.size() > 1 && p[1] ? p[1] : 1;
-            break;
-        case 'J':
-            for (Glyph& g : grid) g = Glyph{};
-            break;
-        case 'C':
-            x += p[0] ? p[0] : 1;
-            break;
-        case 'm':
-            sgr(p);
-            break;
-        default:
-            FAIL() << "unexpected sequence final " << final;
+            case 'H':
+                y = p.size() > 0 && p[0] ? p[0] : 1;
+                x = p.size() > 1 && p[1] ? p[1] : 1;
+                break;
+            case 'J':
+                for (Glyph& g : grid) g = Glyph{};
+                break;
+            case 'C': x += p[0] ? p[0] : 1; break;
+            case 'm': sgr(p); break;
+            default: FAIL() << "unexpected sequence final " << final;
         }
     }
 };
@@ -174,9 +168,11 @@ void expect_shows(Emulator& em) {
             Emulator::Glyph& g = em.at(c, r);
             ASSERT_EQ(g.ch, cp437_unicode[cell.ch]) << c << "," << r;
             if (cell.ch != ' ') {  // a blank shows no foreground
-                ASSERT_EQ(g.fg, expected_colour(s, cell.attr & 15, true, em.form)) << c << "," << r << " " << name(em.form);
+                ASSERT_EQ(g.fg, expected_colour(s, cell.attr & 15, true, em.form))
+                    << c << "," << r << " " << name(em.form);
             }
-            ASSERT_EQ(g.bg, expected_colour(s, (cell.attr >> 4) & 7, false, em.form)) << c << "," << r << " " << name(em.form);
+            ASSERT_EQ(g.bg, expected_colour(s, (cell.attr >> 4) & 7, false, em.form))
+                << c << "," << r << " " << name(em.form);
         }
 }
 
@@ -236,7 +232,8 @@ TEST(Render, AKnownColourInEachForm) {
         shown.sgr_attr = -1;  // no colours known: both halves are sent
         out.clear();
         render_frame(con_screen, shown, 80, 25, c.form, out);
-        EXPECT_EQ(out, std::string("\x1b[5;10H") + c.sgr + "\xe2\x96\x91") << name(c.form) << (c.redefined ? ", redefined" : "");
+        EXPECT_EQ(out, std::string("\x1b[5;10H") + c.sgr + "\xe2\x96\x91")
+            << name(c.form) << (c.redefined ? ", redefined" : "");
     }
 }
 
@@ -255,7 +252,8 @@ TEST(Render, SixteenColoursFollowTheAnsiOrder) {
         out.clear();
         render_frame(con_screen, shown, 80, 25, ColourForm::Ansi16, out);
         std::string bg = std::to_string(40 + (std::stoi(fg[c & 7]) - 30));
-        EXPECT_NE(out.find(std::string("\x1b[") + fg[c] + ";" + bg + "m"), std::string::npos) << "colour " << c << ": " << out;
+        EXPECT_NE(out.find(std::string("\x1b[") + fg[c] + ";" + bg + "m"), std::string::npos)
+            << "colour " << c << ": " << out;
     }
 }
 
@@ -270,8 +268,7 @@ TEST(Render, Xterm256NearestIsTheCubeOrTheGreyRamp) {
         {{186, 157, 85}, 143},  {{121, 93, 85}, 95},    {{8, 8, 8}, 232},      {{238, 238, 238}, 255},
         {{95, 135, 175}, 67},   {{128, 128, 128}, 244},
     };
-    for (auto& c : cases)
-        EXPECT_EQ(xterm256_nearest(c.rgb), c.entry) << c.rgb[0] << "," << c.rgb[1] << "," << c.rgb[2];
+    for (auto& c : cases) EXPECT_EQ(xterm256_nearest(c.rgb), c.entry) << c.rgb[0] << "," << c.rgb[1] << "," << c.rgb[2];
 }
 
 TEST(Render, ChangingTheFormRepaintsEverything) {
@@ -323,8 +320,8 @@ TEST(ColourForm, ChosenOnceFromTheEnvironment) {
     for (auto& c : cases) {
         auto s = [](const char* v) { return v ? std::string("\"") + v + "\"" : std::string("unset"); };
         EXPECT_EQ(choose_colour_form(c.lectern_colors, c.colorterm, c.term, c.tmux), c.form)
-            << "LECTERN_COLORS " << s(c.lectern_colors) << ", COLORTERM " << s(c.colorterm) << ", TERM "
-            << s(c.term) << ", TMUX " << s(c.tmux);
+            << "LECTERN_COLORS " << s(c.lectern_colors) << ", COLORTERM " << s(c.colorterm) << ", TERM " << s(c.term)
+            << ", TMUX " << s(c.tmux);
     }
 }
 

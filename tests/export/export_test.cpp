@@ -68,7 +68,7 @@ TEST(CopyToFile, Ranges) {
         const char* what;
         const char* from;
         const char* to;
-        std::string file;   // what the export file holds afterwards
+        std::string file;  // what the export file holds afterwards
         const char* message;
     };
     auto verses = [](std::initializer_list<std::pair<int, int>> list) {
@@ -154,7 +154,8 @@ TEST(CopyToFile, OverlongLinesAreCut) {
 }
 
 TEST(CopyToFile, DamagedBooksNeverCrashIt) {
-    const std::string cases[] = {"", std::string(4000, 'z'), genesis().substr(0, 200), "\x1fGEN 1:1 " + std::string(3000, 'q')};
+    const std::string cases[] = {"", std::string(4000, 'z'), genesis().substr(0, 200),
+                                 "\x1fGEN 1:1 " + std::string(3000, 'q')};
     for (const std::string& bytes : cases) {
         BookFolder dir;
         dir.put("GEN.TXT", bytes);

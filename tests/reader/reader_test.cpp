@@ -63,8 +63,7 @@ void read_with(ScriptConsole& sc, std::initializer_list<int> keys, int ch = 1, i
     EXPECT_EQ(sc.keys_left(), 0);
 }
 
-const std::string KEY_BAR =
-    "  PgUp  PgDn  Home  End  \x18\x19               F1 Show-Books  F2 Save  Esc To Quit  ";
+const std::string KEY_BAR = "  PgUp  PgDn  Home  End  \x18\x19               F1 Show-Books  F2 Save  Esc To Quit  ";
 
 TEST(Reader, FirstPageTitleAndKeyBar) {
     BookFolder dir;
@@ -355,16 +354,17 @@ TEST(Reader, DamagedBooksNeverTrapTheReader) {
     const std::string cases[] = {
         junk,
         "",
-        std::string(5000, 'x'),                                          // no separators
+        std::string(5000, 'x'),                                           // no separators
         book_text(5) + "\x1fGEN 9:9 " + std::string(2500, 'y') + "\r\n",  // a record too long
-        book_text(12).substr(0, 300),                                   // ends in the middle of a record
+        book_text(12).substr(0, 300),                                     // ends in the middle of a record
     };
     for (int highlighted : {0, 1})
         for (const std::string& bytes : cases) {
             BookFolder dir;
             dir.put("GEN.TXT", bytes);
             ScriptConsole sc;
-            sc.keys({KEY_PGDN, KEY_END, KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_PGDN, KEY_HOME, KEY_F1, 'x', KEY_ESC});
+            sc.keys(
+                {KEY_PGDN, KEY_END, KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_PGDN, KEY_HOME, KEY_F1, 'x', KEY_ESC});
             std::strcpy(book, "GEN");
             chapter = verse = 1;
             search = highlighted;  // the printer word by word, as from the search results

@@ -7,10 +7,11 @@
 
 namespace {
 
-const char* const main_items[] = {
-    "    Go To Text          ", "    Search for Word     ", "    Cross-Search        ",
-    "    Conditional-Search  ", "    Hybrid-Search       ", "    Read a Book         ",
-    "    Copy to File        ", "    Show Book Names     ", "    EXIT                ", nullptr};
+const char* const main_items[] = {"    Go To Text          ", "    Search for Word     ",
+                                  "    Cross-Search        ", "    Conditional-Search  ",
+                                  "    Hybrid-Search       ", "    Read a Book         ",
+                                  "    Copy to File        ", "    Show Book Names     ",
+                                  "    EXIT                ", nullptr};
 
 const char* const pick_items[] = {"Joshua", "Job", "Joel", "Jonah", "John", nullptr};
 

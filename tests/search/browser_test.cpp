@@ -45,8 +45,8 @@ int bar(const ScriptConsole& sc) {
 
 std::string key_bar(int page, int of) {
     char s[100];
-    std::snprintf(s, sizeof s, "  PgUp DgDn \x18\x19 To Move    Enter To View          Esc To Quit    Page %2d of %-2d  ",
-                  page, of);
+    std::snprintf(s, sizeof s,
+                  "  PgUp DgDn \x18\x19 To Move    Enter To View          Esc To Quit    Page %2d of %-2d  ", page, of);
     return s;
 }
 
@@ -198,8 +198,9 @@ TEST(Browser, AThreeDigitVerseReachesColumn80) {
         std::vector<int> keys;
         int bar;
     };
-    for (const Case& c : {Case{"both plain", {KEY_DOWN}, 1}, Case{"barred, then plain again", {KEY_DOWN, KEY_UP, KEY_DOWN}, 1},
-                          Case{"barred on row 24", times(22, KEY_DOWN), 22}}) {
+    for (const Case& c :
+         {Case{"both plain", {KEY_DOWN}, 1}, Case{"barred, then plain again", {KEY_DOWN, KEY_UP, KEY_DOWN}, 1},
+          Case{"barred on row 24", times(22, KEY_DOWN), 22}}) {
         SCOPED_TRACE(c.what);
         ScriptConsole sc;
         browse_with(sc, c.keys);

@@ -10,8 +10,8 @@
 #include "book_folder.h"
 #include "console/backend.h"
 #include "fixture_books.h"
-#include "script_console.h"
 #include "screen/screen.h"
+#include "script_console.h"
 #include "search_state.h"
 
 namespace {
@@ -200,11 +200,9 @@ TEST(SearchDialog, BooksItCannotUnderstand) {
         const char* message;
     };
     const Case cases[] = {
-        {"xyz\r", "Book name not understood"},
-        {"galatians\r", "Book name not understood"},
+        {"xyz\r", "Book name not understood"},   {"galatians\r", "Book name not understood"},
         {"olden\r", "Book name not understood"},  // not OLD: looked up as a name
-        {"\rxyz\r", "Book name not understood"},
-        {"gen\rnewt\r", "Book name not understood"},
+        {"\rxyz\r", "Book name not understood"}, {"gen\rnewt\r", "Book name not understood"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -240,7 +238,7 @@ TEST(SearchDialog, AnEmptyWordLineEndsTheCommand) {
         EXPECT_FALSE(run_until_waiting(SearchWord));
         EXPECT_EQ(sc.keys_left(), 0);
         EXPECT_EQ(nomatches, 7);
-        EXPECT_EQ(sc.bg(1, 1), 0);  // no progress screen
+        EXPECT_EQ(sc.bg(1, 1), 0);     // no progress screen
         EXPECT_EQ(sc.ch(5, 16), 201);  // the dialog stays until the menu repaints
         EXPECT_TRUE(no_book_open());
     }
@@ -464,10 +462,11 @@ void lamp_books(const BookFolder& dir, int n) {
 TEST(SearchScan, MoreThan500MatchesKeepTheFirst500) {
     struct Case {
         const char* what;
-        int verses;  // of Genesis and of Exodus
+        int verses;        // of Genesis and of Exodus
         const char* last;  // the 500th match
     };
-    for (const Case& c : {Case{"the 501st in Exodus", 400, "EXO 10:10"}, Case{"500 exactly at a book's end", 250, "EXO 25:10"}}) {
+    for (const Case& c :
+         {Case{"the 501st in Exodus", 400, "EXO 10:10"}, Case{"500 exactly at a book's end", 250, "EXO 25:10"}}) {
         SCOPED_TRACE(c.what);
         BookFolder dir;
         lamp_books(dir, c.verses);

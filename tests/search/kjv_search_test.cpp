@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "kjv_fixture.h"
-#include "script_console.h"
 #include "screen/screen.h"
+#include "script_console.h"
 #include "search_state.h"
 
 namespace {

@@ -58,22 +58,24 @@ TEST_P(ScannerWords, SplitsAndUpcases) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScannerWords,
-    ::testing::Values(
-        ScanCase{"reference as three words", "GEN 1:1 In the", "GEN|1|1|IN|THE"},
-        ScanCase{"long reference", "PSA 119:176 I have gone\n", "PSA|119|176|I|HAVE|GONE"},
-        ScanCase{"punctuation separates", "love, joy & peace!", "LOVE|JOY|PEACE"},
-        ScanCase{"apostrophe", "don't", "DON|T"},
-        ScanCase{"hyphen", "Beth-el,", "BETH|EL"},
-        ScanCase{"8-bit letter separates", "caf\x82", "CAF"},
-        ScanCase{"8-bit in the middle", "na\x8Bve", "NA|VE"},
-        ScanCase{"control bytes separate", "a\x01" "b\x7F" "c\x1F" "d", "A|B|C|D"},
-        ScanCase{"letters and digits mix", "a1b2 3C", "A1B2|3C"},
-        ScanCase{"30 letters", L30, "ABCDEFGHIJKLMNOPQRSTUVWXYZAB|CD"},
-        ScanCase{"35 letters", L35, "ABCDEFGHIJKLMNOPQRSTUVWXYZAB|CDEFGHI"},
-        ScanCase{"28 letters stay one word", L30.substr(0, 28), "ABCDEFGHIJKLMNOPQRSTUVWXYZAB"},
-        ScanCase{"empty text", "", ""},
-        ScanCase{"only blanks and punctuation", " \t,;!? -- \n", ""},
-        ScanCase{"line breaks and tabs", "one\ntwo\tthree\n", "ONE|TWO|THREE"}),
+    ::testing::Values(ScanCase{"reference as three words", "GEN 1:1 In the", "GEN|1|1|IN|THE"},
+                      ScanCase{"long reference", "PSA 119:176 I have gone\n", "PSA|119|176|I|HAVE|GONE"},
+                      ScanCase{"punctuation separates", "love, joy & peace!", "LOVE|JOY|PEACE"},
+                      ScanCase{"apostrophe", "don't", "DON|T"}, ScanCase{"hyphen", "Beth-el,", "BETH|EL"},
+                      ScanCase{"8-bit letter separates", "caf\x82", "CAF"},
+                      ScanCase{"8-bit in the middle", "na\x8Bve", "NA|VE"},
+                      ScanCase{"control bytes separate",
+                               "a\x01"
+                               "b\x7F"
+                               "c\x1F"
+                               "d",
+                               "A|B|C|D"},
+                      ScanCase{"letters and digits mix", "a1b2 3C", "A1B2|3C"},
+                      ScanCase{"30 letters", L30, "ABCDEFGHIJKLMNOPQRSTUVWXYZAB|CD"},
+                      ScanCase{"35 letters", L35, "ABCDEFGHIJKLMNOPQRSTUVWXYZAB|CDEFGHI"},
+                      ScanCase{"28 letters stay one word", L30.substr(0, 28), "ABCDEFGHIJKLMNOPQRSTUVWXYZAB"},
+                      ScanCase{"empty text", "", ""}, ScanCase{"only blanks and punctuation", " \t,;!? -- \n", ""},
+                      ScanCase{"line breaks and tabs", "one\ntwo\tthree\n", "ONE|TWO|THREE"}),
     case_name<ScanCase>);
 
 TEST_F(ScannerWords, ReturnsThePositionJustBehindTheWord) {
@@ -181,21 +183,21 @@ const std::string TOKEN40 = "abcdefghij-abcdefghij-abcdefghij-abcdef,";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScannerRawToken,
-    ::testing::Values(
-        TokenCase{"word then line feed and more", "word\nmore", "WORD", "word", 1},
-        TokenCase{"word then line feed at the end", "word\n", "WORD", "word", 0},
-        TokenCase{"word then blank and line feed", "word \nmore", "WORD", "word", 0},
-        TokenCase{"word at the very end", "word", "WORD", "word", 0},
-        TokenCase{"punctuation behind kept", "Lord, said", "LORD", "Lord,", 0},
-        TokenCase{"punctuation in front lost", "(and he", "AND", "and", 0},
-        TokenCase{"several words in one token", "Beth-el, and", "BETH", "Beth-el,", 0},
-        TokenCase{"quote and comma behind", "  Yes,\" said", "YES", "Yes,\"", 0},
-        TokenCase{"token ends at an 8-bit byte", "caf\x82 x", "CAF", "caf", 0},
-        TokenCase{"token ends at a tab", "word\tmore", "WORD", "word", 0},
-        TokenCase{"punctuation then line feed", "word.\nmore", "WORD", "word.", 1},
-        TokenCase{"long token cut at 29", TOKEN40 + " x", "ABCDEFGHIJ", TOKEN40.substr(0, 29), 0},
-        TokenCase{"long token before a line break", TOKEN40 + "\nx", "ABCDEFGHIJ", TOKEN40.substr(0, 29), 1},
-        TokenCase{"no word left", " ,;\n", "", "", 0}),
+    ::testing::Values(TokenCase{"word then line feed and more", "word\nmore", "WORD", "word", 1},
+                      TokenCase{"word then line feed at the end", "word\n", "WORD", "word", 0},
+                      TokenCase{"word then blank and line feed", "word \nmore", "WORD", "word", 0},
+                      TokenCase{"word at the very end", "word", "WORD", "word", 0},
+                      TokenCase{"punctuation behind kept", "Lord, said", "LORD", "Lord,", 0},
+                      TokenCase{"punctuation in front lost", "(and he", "AND", "and", 0},
+                      TokenCase{"several words in one token", "Beth-el, and", "BETH", "Beth-el,", 0},
+                      TokenCase{"quote and comma behind", "  Yes,\" said", "YES", "Yes,\"", 0},
+                      TokenCase{"token ends at an 8-bit byte", "caf\x82 x", "CAF", "caf", 0},
+                      TokenCase{"token ends at a tab", "word\tmore", "WORD", "word", 0},
+                      TokenCase{"punctuation then line feed", "word.\nmore", "WORD", "word.", 1},
+                      TokenCase{"long token cut at 29", TOKEN40 + " x", "ABCDEFGHIJ", TOKEN40.substr(0, 29), 0},
+                      TokenCase{"long token before a line break", TOKEN40 + "\nx", "ABCDEFGHIJ", TOKEN40.substr(0, 29),
+                                1},
+                      TokenCase{"no word left", " ,;\n", "", "", 0}),
     case_name<TokenCase>);
 
 TEST_F(ScannerRawToken, TheNextWordOfATokenHasItsTail) {
@@ -241,19 +243,19 @@ TEST_P(WordsList, TypedLineGivesEntries) {
     EXPECT_EQ(words, ctr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WordsList,
-    ::testing::Values(
-        ListCase{"punctuation", "love, joy & peace!", "LOVE|JOY|PEACE"},
-        ListCase{"apostrophe", "don't", "DON|T"},
-        ListCase{"8-bit letter", "caf\x82", "CAF"},
-        ListCase{"30 letters", L30, "ABCDEFGHIJKLMNOPQRSTUVWXYZAB|CD"},
-        ListCase{"only punctuation", " ,.; !? ", ""},
-        ListCase{"same word twice", "grace Grace", "GRACE|GRACE"},
-        ListCase{"25 words keep the first 20", "a b c d e f g h i j k l m n o p q r s t u v w x y",
-                 "A|B|C|D|E|F|G|H|I|J|K|L|M|N|O|P|Q|R|S|T"},
-        ListCase{"a full typed line", std::string(59, 'z'), "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZ|ZZZZZZZZZZZZZZZZZZZZZZZZZZZZ|ZZZ"}),
-    case_name<ListCase>);
+INSTANTIATE_TEST_SUITE_P(Table, WordsList,
+                         ::testing::Values(ListCase{"punctuation", "love, joy & peace!", "LOVE|JOY|PEACE"},
+                                           ListCase{"apostrophe", "don't", "DON|T"},
+                                           ListCase{"8-bit letter", "caf\x82", "CAF"},
+                                           ListCase{"30 letters", L30, "ABCDEFGHIJKLMNOPQRSTUVWXYZAB|CD"},
+                                           ListCase{"only punctuation", " ,.; !? ", ""},
+                                           ListCase{"same word twice", "grace Grace", "GRACE|GRACE"},
+                                           ListCase{"25 words keep the first 20",
+                                                    "a b c d e f g h i j k l m n o p q r s t u v w x y",
+                                                    "A|B|C|D|E|F|G|H|I|J|K|L|M|N|O|P|Q|R|S|T"},
+                                           ListCase{"a full typed line", std::string(59, 'z'),
+                                                    "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZ|ZZZZZZZZZZZZZZZZZZZZZZZZZZZZ|ZZZ"}),
+                         case_name<ListCase>);
 
 TEST_F(WordsList, CountsOnAcrossTheTwoLinesOfAHybridSearch) {
     type_words("a b c d e f g h i j k l m n o p q r", "s t u v w");

@@ -39,7 +39,8 @@ void check_list(const ScriptConsole& sc) {
     }
     std::string inside[26];  // what the box should hold, row by row, columns 6-76
     for (int row = 4; row <= 22; ++row) inside[row] = std::string(71, ' ');
-    for (int c = 0; c < NBOOKS; ++c) inside[name_row(c)].replace(name_col(c) - 6, std::strlen(booknames[c]), booknames[c]);
+    for (int c = 0; c < NBOOKS; ++c)
+        inside[name_row(c)].replace(name_col(c) - 6, std::strlen(booknames[c]), booknames[c]);
     inside[22].replace(28 - 6, 23, "Press a Key to Continue");
     for (int row = 4; row <= 22; ++row) EXPECT_EQ(sc.text(row, 6, 76), inside[row]) << sc.dump();
     for (int col = 28; col <= 50; ++col) EXPECT_EQ(sc.fg(col, 22), 4) << col;

@@ -133,7 +133,8 @@ TEST_F(CliKjv, SameCountsAsAnIndependentWholeWordSearch) {
 
 TEST_F(CliKjv, BuiltProgramAtTheHeadOfAClosedPipe) {
     // No terminal and no standard input; head leaves after one line.
-    const std::string cmd = "cd '" + dir + "' && '" LECTERN_BIN "' --search lord </dev/null 2>/tmp/lectern-cli-err.$$ | head -1; " +
+    const std::string cmd = "cd '" + dir +
+                            "' && '" LECTERN_BIN "' --search lord </dev/null 2>/tmp/lectern-cli-err.$$ | head -1; " +
                             "cat /tmp/lectern-cli-err.$$; rm -f /tmp/lectern-cli-err.$$";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
@@ -142,8 +143,9 @@ TEST_F(CliKjv, BuiltProgramAtTheHeadOfAClosedPipe) {
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     EXPECT_EQ(pclose(p), 0);
-    EXPECT_EQ(out, "GEN 2:4 These are the generations of the heavens and of the earth when they were created, in the day "
-                   "that the LORD God made the earth and the heavens,\n");
+    EXPECT_EQ(out,
+              "GEN 2:4 These are the generations of the heavens and of the earth when they were created, in the day "
+              "that the LORD God made the earth and the heavens,\n");
 }
 
 }  // namespace

@@ -73,8 +73,7 @@ protected:
             const std::string code = booklist[c];
             std::string text = book_record(code + " 1:1", "The scroll of " + code + " is read.");
             if (code == "GEN") text += book_record("GEN 1:2", "A lamp unto my\npath,\tand a light.");
-            if (code == "EXO")
-                text += book_record("EXO 2:3", "A lamp, caf\x82 \x1b[2J na\x8bve \x01 \x7f \xb0 end");
+            if (code == "EXO") text += book_record("EXO 2:3", "A lamp, caf\x82 \x1b[2J na\x8bve \x01 \x7f \xb0 end");
             if (code == "MAL") text += book_record("MAL 4:6", "The lamp by the river.");
             if (code == "MAT") text += book_record("MAT 5:15", "Neither do men light a lamp.");
             if (code == "JOH") text += book_record("JOH 3:16", "For God so loved the world.");
@@ -82,9 +81,7 @@ protected:
             books.put(code + ".TXT", text);
         }
     }
-    void TearDown() override {
-        cross = cond = hybrid = 0;
-    }
+    void TearDown() override { cross = cond = hybrid = 0; }
     BookFolder books;
 };
 

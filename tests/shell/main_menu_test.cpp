@@ -33,17 +33,16 @@ TEST(MainScreen, EveryRegionInItsColours) {
     ScriptConsole sc;
     ASSERT_EQ(run(sc, {}), -1);
     const Region regions[] = {
-        {1, 25, 79, 25, 15, 4},   // key help
-        {11, 4, 69, 4, 0, 2},     // banner inside, above and below the text
-        {11, 6, 69, 6, 0, 2},
-        {10, 3, 70, 3, 0, 2},     // banner frame
-        {17, 5, 42, 5, 4, 2},     // product name
-        {43, 5, 62, 5, 3, 2},     // credit
-        {25, 10, 52, 10, 15, 5},  // menu frame
-        {27, 12, 50, 19, 15, 5},  // items
-        {26, 11, 51, 11, 15, 3},  // bar
-        {1, 2, 79, 2, 7, 0},      // shade
-        {1, 8, 24, 24, 7, 0},     // shade beside the menu
+        {1, 25, 79, 25, 15, 4},                         // key help
+        {11, 4, 69, 4, 0, 2},                           // banner inside, above and below the text
+        {11, 6, 69, 6, 0, 2},    {10, 3, 70, 3, 0, 2},  // banner frame
+        {17, 5, 42, 5, 4, 2},                           // product name
+        {43, 5, 62, 5, 3, 2},                           // credit
+        {25, 10, 52, 10, 15, 5},                        // menu frame
+        {27, 12, 50, 19, 15, 5},                        // items
+        {26, 11, 51, 11, 15, 3},                        // bar
+        {1, 2, 79, 2, 7, 0},                            // shade
+        {1, 8, 24, 24, 7, 0},                           // shade beside the menu
         {53, 8, 79, 24, 7, 0},
     };
     for (const Region& g : regions)
@@ -108,12 +107,11 @@ TEST_P(MainEnds, WithStatusZeroOnAClearedScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MainEnds,
-                         ::testing::Values(EndCase{{KEY_ESC}}, EndCase{{KEY_UP, KEY_ENTER}},
-                                           EndCase{{KEY_DOWN, KEY_ESC}},
-                                           // Cross-Search: GEN, REV, no words
-                                           EndCase{{KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER,
-                                                    KEY_ESC}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainEnds,
+    ::testing::Values(EndCase{{KEY_ESC}}, EndCase{{KEY_UP, KEY_ENTER}}, EndCase{{KEY_DOWN, KEY_ESC}},
+                      // Cross-Search: GEN, REV, no words
+                      EndCase{{KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ESC}}));
 
 // Each command cancelled at its prompts comes back; the menu then reopens on
 // the item used last, with its help text, every flag clear and the reference

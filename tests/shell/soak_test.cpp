@@ -119,7 +119,7 @@ private:
     // A line to type, ended by Enter. It never holds '/' or '\', so a name typed
     // at Copy to File stays in the current folder.
     std::string line() {
-        static const char* const vocab[] = {"grace", "lamp", "stone", "water", "peace", "the", "and",  "of",
+        static const char* const vocab[] = {"grace", "lamp", "stone", "water", "peace", "the",  "and",   "of",
                                             "love",  "lord", "god",   "selah", "jesus", "wept", "light", "x"};
         std::string s;
         const int kind = pick(100);
@@ -154,9 +154,9 @@ private:
             int weight;
         };
         static const Weighted keys[] = {
-            {KEY_UP, 14},  {KEY_DOWN, 14}, {KEY_PGUP, 8}, {KEY_PGDN, 8}, {KEY_HOME, 5},      {KEY_END, 5},
-            {KEY_ENTER, 16}, {KEY_ESC, 6}, {KEY_F1, 4},   {KEY_F2, 4},   {KEY_LEFT, 2},      {KEY_RIGHT, 2},
-            {KEY_F5, 1},   {KEY_TAB, 1},   {0x1E61, 2},   {0x0003, 1},   {KEY_CTRL_ENTER, 1}, {0x4838, 1},
+            {KEY_UP, 14},    {KEY_DOWN, 14}, {KEY_PGUP, 8}, {KEY_PGDN, 8}, {KEY_HOME, 5},       {KEY_END, 5},
+            {KEY_ENTER, 16}, {KEY_ESC, 6},   {KEY_F1, 4},   {KEY_F2, 4},   {KEY_LEFT, 2},       {KEY_RIGHT, 2},
+            {KEY_F5, 1},     {KEY_TAB, 1},   {0x1E61, 2},   {0x0003, 1},   {KEY_CTRL_ENTER, 1}, {0x4838, 1},
         };
         int total = 0;
         for (const Weighted& w : keys) total += w.weight;

@@ -96,8 +96,8 @@ TEST_F(BookData, AFifoCountsAsMissingAndNeverBlocks) {
 
 TEST_F(BookData, ReadsRecordsInOrderWithCrLfAsOneLineFeed) {
     BookFile* fp = book_of(book_record("GEN 1:1", "The first invented verse.") +
-                       book_record("GEN 1:2", "A verse over three lines,\nthe second one,\nand the third.") +
-                       book_record("GEN 1:3", "The last one."));
+                           book_record("GEN 1:2", "A verse over three lines,\nthe second one,\nand the third.") +
+                           book_record("GEN 1:3", "The last one."));
     ASSERT_EQ(ReadVerse(fp), 0);  // the leading separator is skipped
     EXPECT_EQ(std::string(line), held_record("GEN 1:1", "The first invented verse."));
     ASSERT_EQ(ReadVerse(fp), 0);
@@ -120,18 +120,26 @@ TEST_F(BookData, EdgesOfRecordShape) {
     };
     const std::string one = book_record("GEN 1:1", "Alpha.");
     const Case cases[] = {
-        {"trailing separator gives one empty record", one + SEP, {{0, held_record("GEN 1:1", "Alpha.")}, {0, ""}, {1, ""}}},
-        {"line feed after a separator is skipped", one + SEP + "\r\nGEN 1:2 Beta.\r\n\r\n",
+        {"trailing separator gives one empty record",
+         one + SEP,
+         {{0, held_record("GEN 1:1", "Alpha.")}, {0, ""}, {1, ""}}},
+        {"line feed after a separator is skipped",
+         one + SEP + "\r\nGEN 1:2 Beta.\r\n\r\n",
          {{0, held_record("GEN 1:1", "Alpha.")}, {0, held_record("GEN 1:2", "Beta.")}, {1, ""}}},
-        {"only one character is skipped", std::string(1, SEP) + "\r\nGEN 1:1 Alpha.\r\n\r\n",
+        {"only one character is skipped",
+         std::string(1, SEP) + "\r\nGEN 1:1 Alpha.\r\n\r\n",
          {{0, "\n" + held_record("GEN 1:1", "Alpha.")}, {1, ""}}},
-        {"no first separator", "GEN 1:1 Alpha.\r\n\r\n" + book_record("GEN 1:2", "Beta."),
+        {"no first separator",
+         "GEN 1:1 Alpha.\r\n\r\n" + book_record("GEN 1:2", "Beta."),
          {{0, held_record("GEN 1:1", "Alpha.")}, {0, held_record("GEN 1:2", "Beta.")}, {1, ""}}},
-        {"record without its final line break loses its last character", std::string(1, SEP) + "GEN 1:1 Alpha",
+        {"record without its final line break loses its last character",
+         std::string(1, SEP) + "GEN 1:1 Alpha",
          {{0, "GEN 1:1 Alph"}, {1, ""}}},
         {"empty file gives one empty record", "", {{0, ""}, {1, ""}}},
         {"lone separator", std::string(1, SEP), {{0, ""}, {1, ""}}},
-        {"Ctrl-Z ends the book", one + "\x1a" + book_record("GEN 1:2", "Never read."), {{0, held_record("GEN 1:1", "Alpha.")}, {1, ""}}},
+        {"Ctrl-Z ends the book",
+         one + "\x1a" + book_record("GEN 1:2", "Never read."),
+         {{0, held_record("GEN 1:1", "Alpha.")}, {1, ""}}},
         {"Ctrl-Z inside a record", std::string(1, SEP) + "GEN 1:1 Alp\x1aha.\r\n\r\n", {{0, "GEN 1:1 Al"}, {1, ""}}},
         {"Ctrl-Z as the last byte", one + "\x1a", {{0, held_record("GEN 1:1", "Alpha.")}, {1, ""}}},
     };
@@ -154,7 +162,8 @@ TEST_F(BookData, RecordOf1998CharactersIsWholeAndOf1999IsCut) {
     // head (8) + text + the two line breaks: 1998 and 1999 characters after CRs are dropped
     const std::string t1997 = std::string(1988, 'a');
     const std::string t1999 = std::string(1989, 'b');
-    BookFile* fp = book_of(book_record("GEN 1:1", t1997) + book_record("GEN 1:2", t1999) + book_record("GEN 1:3", "After."));
+    BookFile* fp =
+        book_of(book_record("GEN 1:1", t1997) + book_record("GEN 1:2", t1999) + book_record("GEN 1:3", "After."));
     ASSERT_EQ(ReadVerse(fp), 0);
     EXPECT_EQ(std::strlen(line), 1997u);
     EXPECT_EQ(std::string(line), held_record("GEN 1:1", t1997));
@@ -275,7 +284,7 @@ TEST_F(BookData, CtrlZIsTheEndForSeekAndTell) {
     while (ReadVerse(fp) == 0) {
     }
     EXPECT_EQ(btell(fp), end);  // the stream stays on the Ctrl-Z
-    bseekend(fp);  // clears the end-of-file indicator where the stream stands
+    bseekend(fp);               // clears the end-of-file indicator where the stream stands
     EXPECT_EQ(ReadVerse(fp), 0);
     EXPECT_EQ(ReadVerse(fp), 1);
     MoveBack(fp, 1);  // back from the end lands on the last record before the Ctrl-Z
@@ -321,12 +330,14 @@ TEST_F(BookData, MoveBackLandsOnTheRightRecord) {
         int x;
         int next;  // the record read next
     };
-    const Case cases[] = {
-        {1, 1, 1},   {2, 1, 2},   {2, 5, 1},   {5, 0, 6},    {5, 1, 5},   {5, 3, 3},   {5, 5, 1},
-        {10, 10, 5},  // the window reaches back only to the record that starts at 1200
-        {10, 3, 8},  {12, 1, 12}, {12, 6, 7}, {12, 10, 7},  {13, 1, 12}, {13, 6, 7},  {13, 3, 10},
-        {0, 1, 1},   {0, 5, 1},   {7, -1, 2},  // a negative count lands on the first record in the window
-    };
+    const Case cases[] =
+        {
+            {1, 1, 1},   {2, 1, 2},   {2, 5, 1},  {5, 0, 6},   {5, 1, 5},   {5, 3, 3},
+            {5, 5, 1},   {10, 10, 5},  // the window reaches back only to the record that starts at 1200
+            {10, 3, 8},  {12, 1, 12}, {12, 6, 7}, {12, 10, 7}, {13, 1, 12}, {13, 6, 7},
+            {13, 3, 10}, {0, 1, 1},   {0, 5, 1},  {7, -1, 2},  // a negative count lands on the first record in the
+                                                               // window
+        };
     const std::string bytes = twelve();
     for (const Case& c : cases) {
         SCOPED_TRACE("read " + std::to_string(c.read) + ", MoveBack by " + std::to_string(c.x));
@@ -443,7 +454,8 @@ TEST_F(BookData, ReadVerseAndMoveBackAgreeWithTheModelOnRandomFiles) {
         while (bytes.size() < want) {
             std::uint32_t kind = rnd(10);
             if (kind < 6) {  // an ordinary record with CR LF line breaks
-                bytes += book_record("GEN 1:" + std::to_string(rnd(200)), std::string(rnd(300), 'v') + "\nmore words\n");
+                bytes +=
+                    book_record("GEN 1:" + std::to_string(rnd(200)), std::string(rnd(300), 'v') + "\nmore words\n");
             } else if (kind < 8) {  // a run of anything from the alphabet
                 for (std::uint32_t i = rnd(100); i > 0; --i) bytes += alphabet[rnd(sizeof alphabet - 1)];
             } else {  // a record near the 1998-character limit, CRs inside it

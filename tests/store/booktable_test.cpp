@@ -16,7 +16,8 @@ TEST(BookTable, CodesAreThreeUpperCaseCharactersAndUnique) {
         SCOPED_TRACE(booklist[c]);
         ASSERT_EQ(std::strlen(booklist[c]), 3u);
         for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE((booklist[c][i] >= 'A' && booklist[c][i] <= 'Z') || (booklist[c][i] >= '0' && booklist[c][i] <= '9'));
+            EXPECT_TRUE((booklist[c][i] >= 'A' && booklist[c][i] <= 'Z') ||
+                        (booklist[c][i] >= '0' && booklist[c][i] <= '9'));
         EXPECT_TRUE(seen.insert(booklist[c]).second);
         EXPECT_GE(std::strlen(booknames[c]), 3u);
         EXPECT_LE(std::strlen(booknames[c]), 15u);
@@ -30,10 +31,9 @@ TEST(BookTable, FixedPlacesAndSpellings) {
         const char* name;
     };
     const Row rows[] = {
-        {0, "GEN", "Genesis"},          {8, "SA1", "1 Samuel"},         {18, "PSA", "Psalms"},
-        {21, "SON", "Song Of Solomon"}, {38, "MAL", "Malachi"},         {39, "MAT", "Matthew"},
-        {47, "GAL", "Galations"},       {51, "TH1", "1 Thessalonians"}, {56, "PHM", "Philemon"},
-        {61, "JO1", "1 John"},          {64, "JUD", "Jude"},            {65, "REV", "Revelation"},
+        {0, "GEN", "Genesis"},   {8, "SA1", "1 Samuel"}, {18, "PSA", "Psalms"},    {21, "SON", "Song Of Solomon"},
+        {38, "MAL", "Malachi"},  {39, "MAT", "Matthew"}, {47, "GAL", "Galations"}, {51, "TH1", "1 Thessalonians"},
+        {56, "PHM", "Philemon"}, {61, "JO1", "1 John"},  {64, "JUD", "Jude"},      {65, "REV", "Revelation"},
     };
     for (const Row& r : rows) {
         EXPECT_STREQ(booklist[r.index], r.code) << r.index;
@@ -48,10 +48,14 @@ TEST(BookTable, GetBookNoUpperCasesThreeCharactersAndComparesWholeTexts) {
         const char* after;  // the argument afterwards
     };
     const Case cases[] = {
-        {"gen", 0, "GEN"},         {"Gen", 0, "GEN"},         {"gEN", 0, "GEN"},       {"REV", 65, "REV"},
-        {"SA1", 8, "SA1"},         {"sa1", 8, "SA1"},         {"phm", 56, "PHM"},      {"jo3", 63, "JO3"},
-        {"XYZ", 999, "XYZ"},       {"", 999, ""},             {"ge", 999, "GE"},       {"GENESIS", 999, "GENESIS"},
-        {"genesis", 999, "GENesis"}, {"GEN.txt", 999, "GEN.txt"}, {"gen ", 999, "GEN "}, {"g\xe9n", 999, "G\xe9N"},
+        {"gen", 0, "GEN"},           {"Gen", 0, "GEN"},
+        {"gEN", 0, "GEN"},           {"REV", 65, "REV"},
+        {"SA1", 8, "SA1"},           {"sa1", 8, "SA1"},
+        {"phm", 56, "PHM"},          {"jo3", 63, "JO3"},
+        {"XYZ", 999, "XYZ"},         {"", 999, ""},
+        {"ge", 999, "GE"},           {"GENESIS", 999, "GENESIS"},
+        {"genesis", 999, "GENesis"}, {"GEN.txt", 999, "GEN.txt"},
+        {"gen ", 999, "GEN "},       {"g\xe9n", 999, "G\xe9N"},
     };
     for (const Case& c : cases) {
         char bk[16];

@@ -95,11 +95,26 @@ TEST(Getbookfile, OneFittingBookGivesItsCode) {
         const char* code;  // "" when no book fits
     };
     const Case cases[] = {
-        {"john", "JOH"},      {"JOHN", "JOH"},   {"1 john", "JO1"},  {"1 JOHN", "JO1"},
-        {"Galat", "GAL"},     {"Galatians", ""}, {"song of solomon", "SON"}, {"Song Of Solomon", "SON"},
-        {"song of solomonx", ""}, {"GEN", "GEN"}, {"EXO", "EXO"},   {"JDG", ""},
-        {"SA1", ""},          {"phile", "PHM"},  {"rev", "REV"},    {"Revelation", "REV"},
-        {"1john", ""},        {"xyz", ""},       {" john", ""},     {"Abcdefghijklmnopqrstuvwxyz", ""},
+        {"john", "JOH"},
+        {"JOHN", "JOH"},
+        {"1 john", "JO1"},
+        {"1 JOHN", "JO1"},
+        {"Galat", "GAL"},
+        {"Galatians", ""},
+        {"song of solomon", "SON"},
+        {"Song Of Solomon", "SON"},
+        {"song of solomonx", ""},
+        {"GEN", "GEN"},
+        {"EXO", "EXO"},
+        {"JDG", ""},
+        {"SA1", ""},
+        {"phile", "PHM"},
+        {"rev", "REV"},
+        {"Revelation", "REV"},
+        {"1john", ""},
+        {"xyz", ""},
+        {" john", ""},
+        {"Abcdefghijklmnopqrstuvwxyz", ""},
     };
     ScriptConsole sc;  // no screen is touched: a pick list would fail on the empty script
     for (const Case& c : cases) {
@@ -124,8 +139,8 @@ TEST(Getbookfile, TypedReferenceThenName) {
         const char* code;
     };
     const Case cases[] = {
-        {"john 3:16", "JOH"}, {"1 john 3:16", "JO1"}, {"1john 3:16", "JO1"}, {"1 JOHN 3:16", "JO1"},
-        {"2kings 2:11", "KI2"}, {"Galatians 1:1", ""}, {"Galat 1:1", "GAL"}, {"3 Jo", "JO3"},
+        {"john 3:16", "JOH"},   {"1 john 3:16", "JO1"}, {"1john 3:16", "JO1"}, {"1 JOHN 3:16", "JO1"},
+        {"2kings 2:11", "KI2"}, {"Galatians 1:1", ""},  {"Galat 1:1", "GAL"},  {"3 Jo", "JO3"},
     };
     ScriptConsole sc;
     for (const Case& c : cases) {

@@ -19,9 +19,9 @@ inline std::string fixture_head(int b, int i) {
 inline std::string fixture_text(int b, int i) {
     std::string code = booklist[b];
     switch (i % 3) {
-    case 1: return "Grace upon the people of " + code + ", and peace.";
-    case 2: return "A lamp unto the feet,\nand grace to " + code + ".";
-    default: return "Stone and water; the end of " + code + " verse " + std::to_string(i) + ".";
+        case 1: return "Grace upon the people of " + code + ", and peace.";
+        case 2: return "A lamp unto the feet,\nand grace to " + code + ".";
+        default: return "Stone and water; the end of " + code + " verse " + std::to_string(i) + ".";
     }
 }
 

@@ -23,9 +23,7 @@ inline std::string kjv_folder() {
 // Makes dir the current directory for its lifetime, then goes back.
 class InFolder {
 public:
-    explicit InFolder(const std::string& dir) {
-        ok_ = getcwd(old_, sizeof old_) != nullptr && chdir(dir.c_str()) == 0;
-    }
+    explicit InFolder(const std::string& dir) { ok_ = getcwd(old_, sizeof old_) != nullptr && chdir(dir.c_str()) == 0; }
     ~InFolder() {
         if (ok_ && chdir(old_) != 0) std::abort();
     }

@@ -17,19 +17,14 @@ using namespace pcxtest;
 namespace {
 
 // Pixel value of the test pattern at (x, y); covers values of 0xC0 and up.
-int pat(int x, int y)
-{
-    return (x + 3 * y) & 0xFF;
-}
+int pat(int x, int y) { return (x + 3 * y) & 0xFF; }
 
 // Encodes w x h pattern pixels, row by row, with literal bytes (and runs of
 // one for values of 0xC0 and up), the pattern shifted by (ox, oy).
-Bytes patrows(int w, int h, int ox = 0, int oy = 0)
-{
+Bytes patrows(int w, int h, int ox = 0, int oy = 0) {
     Bytes d;
     for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            lit(d, pat(x + ox, y + oy));
+        for (int x = 0; x < w; x++) lit(d, pat(x + ox, y + oy));
     return d;
 }
 
@@ -37,26 +32,23 @@ struct Case {
     std::string name;
     Pcx pcx;
     int code;
-    std::vector<std::pair<int, int>> probes;    // offset, value
-    std::function<void(const std::string &)> more; // further checks, if any
-    Bytes raw;                                   // the file itself, when useraw
+    std::vector<std::pair<int, int>> probes;       // offset, value
+    std::function<void(const std::string&)> more;  // further checks, if any
+    Bytes raw;                                     // the file itself, when useraw
     bool useraw = false;
 };
 
-std::vector<Case> cases()
-{
+std::vector<Case> cases() {
     std::vector<Case> v;
     {
         Case c{"full_320x200_fills_the_frame", {}, PCX_OK, {}, nullptr, {}};
         c.pcx.data = patrows(320, 200);
-        c.more = [](const std::string &) {
+        c.more = [](const std::string&) {
             int bad = 0;
             for (int y = 0; y < 200; y++)
-                for (int x = 0; x < 320; x++)
-                    bad += vram[y * 320 + x] != pat(x, y);
+                for (int x = 0; x < 320; x++) bad += vram[y * 320 + x] != pat(x, y);
             EXPECT_EQ(bad, 0);
-            for (int o = 64000; o < 65536; o++)
-                ASSERT_EQ(vram[o], 0) << o;
+            for (int o = 64000; o < 65536; o++) ASSERT_EQ(vram[o], 0) << o;
         };
         v.push_back(c);
     }
@@ -68,7 +60,7 @@ std::vector<Case> cases()
         c.pcx.ymax = 49;
         c.pcx.bps = 40;
         c.pcx.data = patrows(40, 20, 50, 30);
-        c.more = [](const std::string &) {
+        c.more = [](const std::string&) {
             int bad = 0;
             for (int y = 0; y < 200; y++)
                 for (int x = 0; x < 320; x++) {
@@ -83,8 +75,8 @@ std::vector<Case> cases()
         Case c{"ymax_200_writes_an_unseen_201st_row", {}, PCX_OK, {}, nullptr, {}};
         c.pcx.ymax = 200;
         c.pcx.data = patrows(320, 201);
-        c.probes = {{0, pat(0, 0)}, {63999, pat(319, 199)}, {64000, pat(0, 200)},
-                    {64319, pat(319, 200)}, {64320, 0}, {65535, 0}};
+        c.probes = {{0, pat(0, 0)}, {63999, pat(319, 199)}, {64000, pat(0, 200)}, {64319, pat(319, 200)}, {64320, 0},
+                    {65535, 0}};
         v.push_back(c);
     }
     {
@@ -94,13 +86,11 @@ std::vector<Case> cases()
         c.pcx.ymin = 200;
         c.pcx.ymax = 210;
         for (int y = 200; y <= 210; y++) {
-            for (int k = 0; k < 5; k++)
-                run(c.pcx.data, 63, y - 199);
+            for (int k = 0; k < 5; k++) run(c.pcx.data, 63, y - 199);
             run(c.pcx.data, 5, y - 199);
         }
-        c.probes = {{64000, 1},    {65279, 4}, {65280, 5}, {65535, 5}, {0, 5},
-                    {63, 5},       {64, 6},    {383, 6},   {384, 7},   {1664, 11},
-                    {1983, 11},    {1984, 0},  {63999, 0}};
+        c.probes = {{64000, 1}, {65279, 4}, {65280, 5}, {65535, 5}, {0, 5},    {63, 5},   {64, 6},
+                    {383, 6},   {384, 7},   {1664, 11}, {1983, 11}, {1984, 0}, {63999, 0}};
         v.push_back(c);
     }
     {
@@ -110,16 +100,13 @@ std::vector<Case> cases()
         Case c{"data_ending_early_gives_255_in_runs_of_63", {}, PCX_OK, {}, nullptr, {}};
         c.pcx.ymax = 2;
         c.pcx.pal = Bytes(768, 0);
-        for (int i = 0; i < 10; i++)
-            lit(c.pcx.data, 100 + i);
-        c.more = [](const std::string &) {
+        for (int i = 0; i < 10; i++) lit(c.pcx.data, 100 + i);
+        c.more = [](const std::string&) {
             EXPECT_EQ(vram[0], 100);
             EXPECT_EQ(vram[9], 109);
             EXPECT_EQ(vram[10], 12);
-            for (int o = 11; o < 640 + 139; o++)
-                ASSERT_EQ(vram[o], 0) << o;
-            for (int o = 640 + 139; o < 640 + 139 + 3 * 63; o++)
-                ASSERT_EQ(vram[o], 255) << o;
+            for (int o = 11; o < 640 + 139; o++) ASSERT_EQ(vram[o], 0) << o;
+            for (int o = 640 + 139; o < 640 + 139 + 3 * 63; o++) ASSERT_EQ(vram[o], 255) << o;
             EXPECT_EQ(vram[640 + 139 + 3 * 63], 0);
         };
         v.push_back(c);
@@ -138,12 +125,12 @@ std::vector<Case> cases()
         c.pcx.ymax = 200;
         c.pcx.bps = 321;
         c.pcx.data = patrows(321, 201);
-        c.probes = {{0, pat(0, 0)}, {319, pat(319, 0)}, {320, pat(0, 1)},
+        c.probes = {{0, pat(0, 0)},       {319, pat(319, 0)},     {320, pat(0, 1)},
                     {64000, pat(0, 200)}, {64320, pat(320, 200)}, {64321, 0}};
         v.push_back(c);
     }
     struct Big {
-        const char *name;
+        const char* name;
         int xmin, xmax, ymin, ymax;
     };
     const Big bigs[] = {
@@ -152,7 +139,7 @@ std::vector<Case> cases()
         {"huge_signed_height_is_refused", 0, 319, -30000, 30000},
         {"huge_signed_width_is_refused", -32768, 32767, 0, 0},
     };
-    for (const Big &b : bigs) {
+    for (const Big& b : bigs) {
         Case c{b.name, {}, PCX_BIG, {{0, 0}}, nullptr, {}};
         c.pcx.xmin = b.xmin;
         c.pcx.xmax = b.xmax;
@@ -176,16 +163,13 @@ std::vector<Case> cases()
         // a run of 6 that leaves four on row 2.
         Case c{"run_crossing_a_row_end_spills_onto_the_next_row", {}, PCX_OK, {}, nullptr, {}};
         c.pcx.ymax = 1;
-        for (int x = 0; x < 317; x++)
-            lit(c.pcx.data, 1);
+        for (int x = 0; x < 317; x++) lit(c.pcx.data, 1);
         run(c.pcx.data, 5, 0x22);
         lit(c.pcx.data, 0x33);
-        for (int x = 1; x < 318; x++)
-            lit(c.pcx.data, 2);
+        for (int x = 1; x < 318; x++) lit(c.pcx.data, 2);
         run(c.pcx.data, 6, 0x44);
-        c.probes = {{316, 1},     {317, 0x22}, {319, 0x22}, {320, 0x33}, {321, 2},
-                    {637, 2},     {638, 0x44}, {639, 0x44}, {640, 0x44}, {643, 0x44},
-                    {644, 0}};
+        c.probes = {{316, 1},    {317, 0x22}, {319, 0x22}, {320, 0x33}, {321, 2}, {637, 2},
+                    {638, 0x44}, {639, 0x44}, {640, 0x44}, {643, 0x44}, {644, 0}};
         v.push_back(c);
     }
     {
@@ -201,13 +185,16 @@ std::vector<Case> cases()
     for (int bps : {0, -1, -32768}) {
         Case c{"bytesperscan_" + std::string(bps < 0 ? "minus" : "") + std::to_string(bps < 0 ? -bps : bps) +
                    "_draws_nothing",
-               {}, PCX_OK, {}, nullptr, {}};
+               {},
+               PCX_OK,
+               {},
+               nullptr,
+               {}};
         c.pcx.bps = bps;
         c.pcx.data = patrows(320, 200, 1, 1);
-        c.more = [](const std::string &) {
+        c.more = [](const std::string&) {
             int nonzero = 0;
-            for (int o = 0; o < 65536; o++)
-                nonzero += vram[o] != 0;
+            for (int o = 0; o < 65536; o++) nonzero += vram[o] != 0;
             EXPECT_EQ(nonzero, 0);
         };
         v.push_back(c);
@@ -239,48 +226,40 @@ std::vector<Case> cases()
 }
 
 // Names a case in test output.
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Decode : public ::testing::TestWithParam<Case> {};
 
-TEST_P(Decode, Case)
-{
-    const Case &c = GetParam();
+TEST_P(Decode, Case) {
+    const Case& c = GetParam();
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     auto file = dir.path / "TITLE.PCX";
     writefile(file, c.useraw ? c.raw : c.pcx.bytes());
     std::memset(vram, 0, sizeof vram);
     std::memset(dac, 0x2A, sizeof dac);
-    FILE *fp = std::fopen(file.c_str(), "rb");
+    FILE* fp = std::fopen(file.c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     int r = load_pcx(fp);
     std::fclose(fp);
     EXPECT_EQ(r, c.code);
-    for (auto [off, val] : c.probes)
-        EXPECT_EQ(vram[off], val) << "offset " << off;
-    if (c.more)
-        c.more(c.name);
+    for (auto [off, val] : c.probes) EXPECT_EQ(vram[off], val) << "offset " << off;
+    if (c.more) c.more(c.name);
     // Decoding leaves the colour registers alone.
-    for (int i = 0; i < 768; i++)
-        ASSERT_EQ(dac[i], 0x2A);
+    for (int i = 0; i < 768; i++) ASSERT_EQ(dac[i], 0x2A);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pcx, Decode, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case> &i) { return i.param.name; });
+                         [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 // The header fields are signed 16-bit little-endian numbers.
-TEST(Header, FieldsAreSigned16BitLittleEndian)
-{
+TEST(Header, FieldsAreSigned16BitLittleEndian) {
     struct Row {
         int lo, hi, want;
     };
-    const Row rows[] = {{0x00, 0x00, 0}, {0x3F, 0x01, 319}, {0xFF, 0x7F, 32767},
-                        {0x00, 0x80, -32768}, {0xFF, 0xFF, -1}, {0x30, 0x8A, -30160}};
-    for (const Row &r : rows) {
+    const Row rows[] = {{0x00, 0x00, 0},      {0x3F, 0x01, 319}, {0xFF, 0x7F, 32767},
+                        {0x00, 0x80, -32768}, {0xFF, 0xFF, -1},  {0x30, 0x8A, -30160}};
+    for (const Row& r : rows) {
         header[8] = static_cast<unsigned char>(r.lo);
         header[9] = static_cast<unsigned char>(r.hi);
         EXPECT_EQ(hword(8), r.want) << r.lo << " " << r.hi;
@@ -288,11 +267,9 @@ TEST(Header, FieldsAreSigned16BitLittleEndian)
 }
 
 // The palette read from the file reaches the registers divided by 4.
-TEST(Palette, Set256PaletteDividesBy4AndLoadsEveryRegister)
-{
+TEST(Palette, Set256PaletteDividesBy4AndLoadsEveryRegister) {
     unsigned char p[768];
-    for (int i = 0; i < 768; i++)
-        p[i] = static_cast<unsigned char>(i * 37 % 256);
+    for (int i = 0; i < 768; i++) p[i] = static_cast<unsigned char>(i * 37 % 256);
     set_256_palette(p);
     for (int i = 0; i < 768; i++) {
         ASSERT_EQ(p[i], (i * 37 % 256) / 4) << i;
@@ -300,15 +277,14 @@ TEST(Palette, Set256PaletteDividesBy4AndLoadsEveryRegister)
     }
 }
 
-TEST(Palette, LoadReadsTheFilesPaletteBehindItsMarker)
-{
+TEST(Palette, LoadReadsTheFilesPaletteBehindItsMarker) {
     TempDir dir;
     Pcx pcx;
     pcx.ymax = 0;
     pcx.data = patrows(320, 1);
     auto file = dir.path / "P.PCX";
     writefile(file, pcx.bytes());
-    FILE *fp = std::fopen(file.c_str(), "rb");
+    FILE* fp = std::fopen(file.c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     ASSERT_EQ(load_pcx(fp), PCX_OK);
     std::fclose(fp);
@@ -318,11 +294,10 @@ TEST(Palette, LoadReadsTheFilesPaletteBehindItsMarker)
 }
 
 // Every failure has its own text, worded as the program prints it.
-TEST(Failure, MessagesAndKeyWaits)
-{
+TEST(Failure, MessagesAndKeyWaits) {
     struct Row {
         int code;
-        const char *text;
+        const char* text;
         int wait;
     };
     const Row rows[] = {
@@ -332,10 +307,10 @@ TEST(Failure, MessagesAndKeyWaits)
         {PCX_BIG, "File too big", 1},
         {PCX_OK, "", 0},
     };
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         EXPECT_STREQ(failtext(r.code), r.text) << r.code;
         EXPECT_EQ(failwait(r.code), r.wait) << r.code;
     }
 }
 
-} // namespace
+}  // namespace

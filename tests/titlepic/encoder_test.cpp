@@ -21,8 +21,7 @@ struct Size {
 
 // The source colour of pixel (x, y): at most 240 colours, every component
 // a multiple of 4 so that it survives the division to register levels.
-void colour(int x, int y, int w, std::uint8_t rgb[3])
-{
+void colour(int x, int y, int w, std::uint8_t rgb[3]) {
     int band = (x * 15 / w) + 15 * (y % 16);
     rgb[0] = static_cast<std::uint8_t>((band * 4) & 0xFC);
     rgb[1] = static_cast<std::uint8_t>((255 - band * 3) & 0xFC);
@@ -30,8 +29,7 @@ void colour(int x, int y, int w, std::uint8_t rgb[3])
 }
 
 // Writes the source image as a binary PPM.
-void writeppm(const std::filesystem::path &p, Size s)
-{
+void writeppm(const std::filesystem::path& p, Size s) {
     Bytes b;
     std::string head = "P6\n" + std::to_string(s.w) + " " + std::to_string(s.h) + "\n255\n";
     b.insert(b.end(), head.begin(), head.end());
@@ -45,16 +43,15 @@ void writeppm(const std::filesystem::path &p, Size s)
 }
 
 // Runs a shell command; gives its exit status.
-int sh(const std::string &cmd)
-{
+int sh(const std::string& cmd) {
     int st = std::system(cmd.c_str());
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 struct Encoder {
-    const char *name;
-    const char *tool;    // must exist for the test to run
-    const char *command; // %I input PPM, %O output PCX
+    const char* name;
+    const char* tool;     // must exist for the test to run
+    const char* command;  // %I input PPM, %O output PCX
 };
 
 const Encoder encoders[] = {
@@ -63,27 +60,21 @@ const Encoder encoders[] = {
 };
 
 // Replaces the placeholders of an encoder's command.
-std::string fill(std::string cmd, const std::string &in, const std::string &out)
-{
+std::string fill(std::string cmd, const std::string& in, const std::string& out) {
     cmd.replace(cmd.find("%I"), 2, "'" + in + "'");
     cmd.replace(cmd.find("%O"), 2, "'" + out + "'");
     return cmd;
 }
 
 // Names a case in test output.
-void PrintTo(const Size &s, std::ostream *os)
-{
-    *os << s.w << "x" << s.h;
-}
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 class Encoded : public ::testing::TestWithParam<std::tuple<int, Size>> {};
 
-TEST_P(Encoded, DecodesToTheSourceImage)
-{
-    const Encoder &e = encoders[std::get<0>(GetParam())];
+TEST_P(Encoded, DecodesToTheSourceImage) {
+    const Encoder& e = encoders[std::get<0>(GetParam())];
     Size s = std::get<1>(GetParam());
-    if (access(e.tool, X_OK) != 0)
-        GTEST_SKIP() << e.tool << " is not installed";
+    if (access(e.tool, X_OK) != 0) GTEST_SKIP() << e.tool << " is not installed";
     TempDir dir;
     auto ppm = dir.path / "SRC.PPM", pcx = dir.path / "OUT.PCX";
     writeppm(ppm, s);
@@ -97,8 +88,8 @@ TEST_P(Encoded, DecodesToTheSourceImage)
     EXPECT_GE(bpl, s.w);
     EXPECT_LE(bpl, s.w + 1);
 
-    std::string cmd = std::string("'") + PCXDUMP + "' '" + pcx.string() + "' '" + (dir.path / "FB").string() +
-                      "' '" + (dir.path / "PAL").string() + "' > /dev/null";
+    std::string cmd = std::string("'") + PCXDUMP + "' '" + pcx.string() + "' '" + (dir.path / "FB").string() + "' '" +
+                      (dir.path / "PAL").string() + "' > /dev/null";
     ASSERT_EQ(sh(cmd), 0);
     Bytes fb = readfile(dir.path / "FB"), pal = readfile(dir.path / "PAL");
     ASSERT_EQ(fb.size(), 64000u);
@@ -109,8 +100,7 @@ TEST_P(Encoded, DecodesToTheSourceImage)
             std::uint8_t rgb[3];
             colour(x, y, s.w, rgb);
             int idx = fb[y * 320 + x];
-            for (int k = 0; k < 3; k++)
-                bad += pal[idx * 3 + k] != rgb[k] / 4;
+            for (int k = 0; k < 3; k++) bad += pal[idx * 3 + k] != rgb[k] / 4;
         }
     EXPECT_EQ(bad, 0);
     // Whatever the encoder put in the padding of a scan line shows right
@@ -124,12 +114,12 @@ TEST_P(Encoded, DecodesToTheSourceImage)
 
 INSTANTIATE_TEST_SUITE_P(Pcx, Encoded,
                          ::testing::Combine(::testing::Values(0, 1),
-                                            ::testing::Values(Size{17, 9}, Size{101, 37}, Size{320, 200},
-                                                              Size{1, 1}, Size{255, 3})),
-                         [](const ::testing::TestParamInfo<std::tuple<int, Size>> &i) {
+                                            ::testing::Values(Size{17, 9}, Size{101, 37}, Size{320, 200}, Size{1, 1},
+                                                              Size{255, 3})),
+                         [](const ::testing::TestParamInfo<std::tuple<int, Size>>& i) {
                              Size s = std::get<1>(i.param);
-                             return std::string(encoders[std::get<0>(i.param)].name) + "_" + std::to_string(s.w) +
-                                    "x" + std::to_string(s.h);
+                             return std::string(encoders[std::get<0>(i.param)].name) + "_" + std::to_string(s.w) + "x" +
+                                    std::to_string(s.h);
                          });
 
-} // namespace
+}  // namespace

@@ -15,17 +15,13 @@ std::uint8_t want[65536];
 
 // The reference: the same file format read straight from memory, offsets
 // reduced with % instead of a mask.
-int reference(const std::uint8_t *d, std::size_t n)
-{
+int reference(const std::uint8_t* d, std::size_t n) {
     std::memset(want, 0, sizeof want);
-    if (n < 769)
-        return PCX_SEEK;
-    if (d[n - 769] != 12)
-        return PCX_NOPAL;
+    if (n < 769) return PCX_SEEK;
+    if (d[n - 769] != 12) return PCX_NOPAL;
     auto field = [&](int at) { return static_cast<std::int16_t>(d[at] | d[at + 1] << 8); };
     long x0 = field(4), y0 = field(6), x1 = field(8), y1 = field(10), width = field(66);
-    if (x1 - x0 > 320 || y1 - y0 > 200)
-        return PCX_BIG;
+    if (x1 - x0 > 320 || y1 - y0 > 200) return PCX_BIG;
     std::size_t pos = 128;
     auto next = [&]() -> int { return pos < n ? d[pos++] : 255; };
     auto plot = [&](long off, int v) { want[((off % 65536) + 65536) % 65536] = static_cast<std::uint8_t>(v); };
@@ -35,8 +31,7 @@ int reference(const std::uint8_t *d, std::size_t n)
             int c = next();
             if (c >= 0xC0) {
                 int v = next();
-                for (int i = 0; i < (c - 0xC0); i++)
-                    plot(x0 + x + i + y * 320, v);
+                for (int i = 0; i < (c - 0xC0); i++) plot(x0 + x + i + y * 320, v);
                 x += c - 0xC0;
             } else {
                 plot(x0 + x + y * 320, c);
@@ -47,17 +42,14 @@ int reference(const std::uint8_t *d, std::size_t n)
     return PCX_OK;
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
-{
-    if (size == 0)
-        return 0; // fmemopen needs at least one byte
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;  // fmemopen needs at least one byte
     std::memset(vram, 0, sizeof vram);
     std::memset(dac, 0x11, sizeof dac);
-    FILE *fp = fmemopen(const_cast<std::uint8_t *>(data), size, "rb");
-    if (!fp)
-        return 0;
+    FILE* fp = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+    if (!fp) return 0;
     int got = load_pcx(fp);
     std::fclose(fp);
     int exp = reference(data, size);

@@ -10,26 +10,22 @@
 namespace {
 
 // Writes n bytes to a new file; gives 1 on success.
-int dump(const char *path, const unsigned char *p, std::size_t n)
-{
-    FILE *f = std::fopen(path, "wb");
-    if (!f)
-        return 0;
+int dump(const char* path, const unsigned char* p, std::size_t n) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return 0;
     int ok = std::fwrite(p, 1, n, f) == n;
-    if (std::fclose(f) != 0)
-        ok = 0;
+    if (std::fclose(f) != 0) ok = 0;
     return ok;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: pcxdump IN.PCX OUT.FB OUT.PAL\n");
         return 2;
     }
-    FILE *fp = std::fopen(argv[1], "rb");
+    FILE* fp = std::fopen(argv[1], "rb");
     if (!fp) {
         std::fputs(failtext(PCX_NOFILE), stdout);
         return 1;

@@ -26,12 +26,10 @@ using namespace pcxtest;
 namespace {
 
 // A 320 x 200 picture in many colours with runs, and its palette.
-Bytes picture()
-{
+Bytes picture() {
     Pcx p;
     for (int y = 0; y < 200; y++)
-        for (int x = 0; x < 320; x++)
-            lit(p.data, (x / 8 + y / 4 * 3) % 256);
+        for (int x = 0; x < 320; x++) lit(p.data, (x / 8 + y / 4 * 3) % 256);
     return p.bytes();
 }
 
@@ -43,43 +41,36 @@ struct Child {
 
     // Reads what the program wrote until the text want shows up after
     // position from, for at most ms milliseconds; gives where it starts.
-    std::size_t waitfor(const std::string &want, std::size_t from, int ms)
-    {
+    std::size_t waitfor(const std::string& want, std::size_t from, int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
             std::size_t at = out.find(want, from);
-            if (at != std::string::npos)
-                return at;
+            if (at != std::string::npos) return at;
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return std::string::npos;
+            if (left.count() <= 0) return std::string::npos;
             struct pollfd p = {fd, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
-                continue;
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
             char buf[65536];
             ssize_t n = read(fd, buf, sizeof buf);
-            if (n <= 0)
-                return std::string::npos;
+            if (n <= 0) return std::string::npos;
             out.append(buf, static_cast<std::size_t>(n));
         }
     }
 
     // Waits at most ms milliseconds for the program to end; gives its exit
     // status, or -1 when it did not end (it is then killed).
-    int status(int ms)
-    {
+    int status(int ms) {
         for (int waited = 0; waited < ms; waited += 10) {
             int st;
             if (waitpid(pid, &st, WNOHANG) == pid) {
-                waitfor("\x01never\x01", out.size(), 100); // what is still buffered
+                waitfor("\x01never\x01", out.size(), 100);  // what is still buffered
                 return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
             }
             struct pollfd p = {fd, POLLIN, 0};
             if (poll(&p, 1, 0) > 0) {
                 char buf[4096];
                 ssize_t n = read(fd, buf, sizeof buf);
-                if (n > 0)
-                    out.append(buf, static_cast<std::size_t>(n));
+                if (n > 0) out.append(buf, static_cast<std::size_t>(n));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -88,51 +79,42 @@ struct Child {
         return -1;
     }
 
-    ~Child()
-    {
-        if (fd >= 0)
-            close(fd);
+    ~Child() {
+        if (fd >= 0) close(fd);
     }
 };
 
 // Starts titlepic in folder dir on an 80 x 25 pseudo-terminal.
-bool start(Child &c, const std::filesystem::path &dir)
-{
+bool start(Child& c, const std::filesystem::path& dir) {
     struct winsize ws = {25, 80, 0, 0};
     c.pid = forkpty(&c.fd, nullptr, nullptr, &ws);
-    if (c.pid < 0)
-        return false;
+    if (c.pid < 0) return false;
     if (c.pid == 0) {
-        if (chdir(dir.c_str()) != 0)
-            _exit(126);
-        execl(TITLEPIC, TITLEPIC, static_cast<char *>(nullptr));
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execl(TITLEPIC, TITLEPIC, static_cast<char*>(nullptr));
         _exit(127);
     }
     return true;
 }
 
 struct Case {
-    const char *name;
-    const char *reply; // answer to the attributes query; "" for none
+    const char* name;
+    const char* reply;  // answer to the attributes query; "" for none
     bool sixel;
 };
 
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Pty : public ::testing::TestWithParam<Case> {};
 
-TEST_P(Pty, ShowsThePictureAndGivesTheTerminalBack)
-{
-    const Case &c = GetParam();
+TEST_P(Pty, ShowsThePictureAndGivesTheTerminalBack) {
+    const Case& c = GetParam();
     TempDir dir;
     Bytes file = picture();
     writefile(dir.path / "TITLE.PCX", file);
     // The same picture through the decoder, for comparison.
     std::memset(vram, 0, sizeof vram);
-    FILE *fp = std::fopen((dir.path / "TITLE.PCX").c_str(), "rb");
+    FILE* fp = std::fopen((dir.path / "TITLE.PCX").c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     ASSERT_EQ(load_pcx(fp), PCX_OK);
     std::fclose(fp);
@@ -155,8 +137,7 @@ TEST_P(Pty, ShowsThePictureAndGivesTheTerminalBack)
         int w = 0, h = 0;
         std::vector<int> img = unsixel(ch.out.substr(s, e + 2 - s), &w, &h);
         int bad = 0;
-        for (int o = 0; o < 64000; o++)
-            bad += img[o] != vram[o];
+        for (int o = 0; o < 64000; o++) bad += img[o] != vram[o];
         EXPECT_EQ(bad, 0);
     } else {
         // 25 rows of 80 half-block cells.
@@ -189,12 +170,11 @@ INSTANTIATE_TEST_SUITE_P(Terminal, Pty,
                                            Case{"terminal_without_sixel", "\x1b[?62;22c", false},
                                            Case{"attribute_44_is_not_sixel", "\x1b[?1;44c", false},
                                            Case{"no_answer", "", false}),
-                         [](const ::testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 // A signal while the picture shows gives the terminal back before the
 // program dies of it.
-TEST(Pty, TerminationSignalRestoresTheTerminal)
-{
+TEST(Pty, TerminationSignalRestoresTheTerminal) {
     TempDir dir;
     writefile(dir.path / "TITLE.PCX", picture());
     Child ch;
@@ -212,4 +192,4 @@ TEST(Pty, TerminationSignalRestoresTheTerminal)
     EXPECT_TRUE(t.c_lflag & ECHO);
 }
 
-} // namespace
+}  // namespace

@@ -19,62 +19,49 @@ namespace {
 std::string got;
 
 // Collects rendered output.
-void collect(const char *buf, int n)
-{
-    got.append(buf, static_cast<std::size_t>(n));
-}
+void collect(const char* buf, int n) { got.append(buf, static_cast<std::size_t>(n)); }
 
 // Fills the frame and the registers with a picture of many colours, some
 // long runs and an unseen part beyond 64,000.
-void setpicture()
-{
+void setpicture() {
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 320; x++)
             vram[y * 320 + x] = static_cast<unsigned char>(y < 100 ? (x / 5 + y) % 256 : (x * y) % 7 + 250);
     std::memset(vram + 64000, 77, 1536);
-    for (int i = 0; i < 768; i++)
-        dac[i] = static_cast<unsigned char>((i * 11) % 64);
+    for (int i = 0; i < 768; i++) dac[i] = static_cast<unsigned char>((i * 11) % 64);
 }
 
-TEST(Level, SixBitLevelsBecomeEightBit)
-{
+TEST(Level, SixBitLevelsBecomeEightBit) {
     const int rows[][2] = {{0, 0}, {1, 4}, {31, 125}, {32, 129}, {62, 250}, {63, 255}};
-    for (auto &r : rows)
-        EXPECT_EQ(level8(r[0]), r[1]) << r[0];
+    for (auto& r : rows) EXPECT_EQ(level8(r[0]), r[1]) << r[0];
 }
 
-TEST(Sixel, ShowsEveryPixelOnceInItsOwnColour)
-{
+TEST(Sixel, ShowsEveryPixelOnceInItsOwnColour) {
     setpicture();
     got.clear();
     render_sixel(collect);
     int w = 0, h = 0;
     std::vector<int> img = unsixel(got, &w, &h);
     EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 204); // 34 bands of six, the last one partly used
+    EXPECT_EQ(h, 204);  // 34 bands of six, the last one partly used
     int bad = 0;
-    for (int o = 0; o < 64000; o++)
-        bad += img[o] != vram[o];
+    for (int o = 0; o < 64000; o++) bad += img[o] != vram[o];
     EXPECT_EQ(bad, 0);
 }
 
 struct Term {
     int cols, rows;
-    int w, cells; // expected picture width in columns and height in rows
+    int w, cells;  // expected picture width in columns and height in rows
 };
 
 // Names a case in test output.
-void PrintTo(const Term &t, std::ostream *os)
-{
-    *os << t.cols << "x" << t.rows;
-}
+void PrintTo(const Term& t, std::ostream* os) { *os << t.cols << "x" << t.rows; }
 
 class Cells : public ::testing::TestWithParam<Term> {};
 
 // Half-block output fits the terminal, keeps the picture's shape, is
 // centred and uses only the registers' colours.
-TEST_P(Cells, FitTheTerminalInThePicturesColours)
-{
+TEST_P(Cells, FitTheTerminalInThePicturesColours) {
     const Term t = GetParam();
     setpicture();
     got.clear();
@@ -90,20 +77,15 @@ TEST_P(Cells, FitTheTerminalInThePicturesColours)
     };
     std::vector<Line> ls;
     for (std::size_t p = 0; p < got.size(); p++) {
-        if (got.compare(p, 2, "\x1b[") != 0)
-            continue;
+        if (got.compare(p, 2, "\x1b[") != 0) continue;
         std::size_t q = p + 2;
         int a = 0, b = 0;
-        while (q < got.size() && isdigit(static_cast<unsigned char>(got[q])))
-            a = a * 10 + (got[q++] - '0');
-        if (q >= got.size() || got[q] != ';')
-            continue;
+        while (q < got.size() && isdigit(static_cast<unsigned char>(got[q]))) a = a * 10 + (got[q++] - '0');
+        if (q >= got.size() || got[q] != ';') continue;
         q++;
         std::size_t digits = q;
-        while (q < got.size() && isdigit(static_cast<unsigned char>(got[q])))
-            b = b * 10 + (got[q++] - '0');
-        if (q == digits || q >= got.size() || got[q] != 'H')
-            continue;
+        while (q < got.size() && isdigit(static_cast<unsigned char>(got[q]))) b = b * 10 + (got[q++] - '0');
+        if (q == digits || q >= got.size() || got[q] != 'H') continue;
         ls.push_back({a, b, {}});
         p = q;
     }
@@ -114,19 +96,18 @@ TEST_P(Cells, FitTheTerminalInThePicturesColours)
             std::string cup = "\x1b[" + std::to_string(ls[k].row) + ";" + std::to_string(ls[k].col) + "H";
             std::size_t at = got.find(cup, from);
             ASSERT_NE(at, std::string::npos);
-            std::size_t next = k + 1 < ls.size()
-                                   ? got.find("\x1b[" + std::to_string(ls[k + 1].row) + ";" +
-                                                  std::to_string(ls[k + 1].col) + "H",
-                                              at + cup.size())
-                                   : got.size();
+            std::size_t next =
+                k + 1 < ls.size()
+                    ? got.find("\x1b[" + std::to_string(ls[k + 1].row) + ";" + std::to_string(ls[k + 1].col) + "H",
+                               at + cup.size())
+                    : got.size();
             ls[k].body = got.substr(at + cup.size(), next - at - cup.size());
             from = next;
         }
     }
     int lines = 0, firstrow = -1;
-    for (const Line &l : ls) {
-        if (firstrow < 0)
-            firstrow = l.row;
+    for (const Line& l : ls) {
+        if (firstrow < 0) firstrow = l.row;
         EXPECT_EQ(l.row, firstrow + lines);
         int blocks = 0;
         for (std::size_t p = l.body.find("\xe2\x96\x80"); p != std::string::npos;
@@ -141,17 +122,14 @@ TEST_P(Cells, FitTheTerminalInThePicturesColours)
             char kind = l.body[p - 1];
             EXPECT_TRUE(kind == '3' || kind == '4');
             std::size_t e = p + 4;
-            while (e < l.body.size() && (isdigit(static_cast<unsigned char>(l.body[e])) || l.body[e] == ';'))
-                e++;
+            while (e < l.body.size() && (isdigit(static_cast<unsigned char>(l.body[e])) || l.body[e] == ';')) e++;
             std::string rgb = l.body.substr(p + 4, e - p - 4);
             // Three numbers: cut a following "48;2;..." if both were sent.
             int semis = 0;
             std::size_t cut = 0;
             for (std::size_t k = 0; k < rgb.size(); k++)
-                if (rgb[k] == ';' && ++semis == 3)
-                    cut = k;
-            if (cut)
-                rgb = rgb.substr(0, cut);
+                if (rgb[k] == ';' && ++semis == 3) cut = k;
+            if (cut) rgb = rgb.substr(0, cut);
             EXPECT_TRUE(pal.count(rgb)) << rgb;
         }
         lines++;
@@ -163,37 +141,31 @@ TEST_P(Cells, FitTheTerminalInThePicturesColours)
 
 INSTANTIATE_TEST_SUITE_P(Terminal, Cells,
                          ::testing::Values(Term{80, 25, 80, 25}, Term{80, 24, 76, 24}, Term{200, 25, 80, 25},
-                                           Term{320, 100, 320, 100}, Term{400, 150, 320, 100},
-                                           Term{40, 60, 40, 12}, Term{1, 1, 1, 1}),
-                         [](const ::testing::TestParamInfo<Term> &i) {
+                                           Term{320, 100, 320, 100}, Term{400, 150, 320, 100}, Term{40, 60, 40, 12},
+                                           Term{1, 1, 1, 1}),
+                         [](const ::testing::TestParamInfo<Term>& i) {
                              return std::to_string(i.param.cols) + "x" + std::to_string(i.param.rows);
                          });
 
 // Where the picture is one colour, the colour is sent once per row.
-TEST(Cells, ColoursAreSentOnlyOnChange)
-{
+TEST(Cells, ColoursAreSentOnlyOnChange) {
     std::memset(vram, 3, 64000);
-    for (int i = 0; i < 768; i++)
-        dac[i] = 10;
+    for (int i = 0; i < 768; i++) dac[i] = 10;
     got.clear();
     render_cells(collect, 80, 25, COLOURS_24BIT);
     std::size_t n = 0;
-    for (std::size_t p = got.find("38;2;"); p != std::string::npos; p = got.find("38;2;", p + 1))
-        n++;
+    for (std::size_t p = got.find("38;2;"); p != std::string::npos; p = got.find("38;2;", p + 1)) n++;
     EXPECT_EQ(n, 25u);
 }
 
 // The colour forms each SGR of the output uses: "24bit", "256", "16"; fails
 // on any parameter that is none of them. Palette entries go to entries.
-std::set<std::string> forms_of(const std::string &o, std::set<int> *entries = nullptr)
-{
+std::set<std::string> forms_of(const std::string& o, std::set<int>* entries = nullptr) {
     std::set<std::string> seen;
     for (std::size_t p = o.find("\x1b["); p != std::string::npos; p = o.find("\x1b[", p + 1)) {
         std::size_t e = p + 2;
-        while (e < o.size() && (isdigit(static_cast<unsigned char>(o[e])) || o[e] == ';'))
-            e++;
-        if (e >= o.size() || o[e] != 'm')
-            continue;
+        while (e < o.size() && (isdigit(static_cast<unsigned char>(o[e])) || o[e] == ';')) e++;
+        if (e >= o.size() || o[e] != 'm') continue;
         std::vector<int> v;
         std::string num;
         for (std::size_t k = p + 2; k <= e; k++) {
@@ -206,8 +178,7 @@ std::set<std::string> forms_of(const std::string &o, std::set<int> *entries = nu
         }
         for (std::size_t k = 0; k < v.size(); k++) {
             int x = v[k];
-            if (x == 0)
-                continue;
+            if (x == 0) continue;
             if ((x == 38 || x == 48) && k + 1 < v.size() && v[k + 1] == 2 && k + 4 < v.size()) {
                 seen.insert("24bit");
                 k += 4;
@@ -215,8 +186,7 @@ std::set<std::string> forms_of(const std::string &o, std::set<int> *entries = nu
                 seen.insert("256");
                 EXPECT_GE(v[k + 2], 16);
                 EXPECT_LE(v[k + 2], 255);
-                if (entries)
-                    entries->insert(v[k + 2]);
+                if (entries) entries->insert(v[k + 2]);
                 k += 2;
             } else if ((x >= 30 && x <= 37) || (x >= 40 && x <= 47) || (x >= 90 && x <= 97) || (x >= 100 && x <= 107)) {
                 seen.insert("16");
@@ -230,15 +200,14 @@ std::set<std::string> forms_of(const std::string &o, std::set<int> *entries = nu
 
 struct Form {
     int form;
-    const char *name;
+    const char* name;
 };
 
 // Each form sends only its own colour sequences, for the picture and for
 // the black screen under it; the palette entries are the registers' nearest.
-TEST(Cells, EachFormSendsOnlyItsOwnColours)
-{
+TEST(Cells, EachFormSendsOnlyItsOwnColours) {
     const Form forms[] = {{COLOURS_24BIT, "24bit"}, {COLOURS_256, "256"}, {COLOURS_16, "16"}};
-    for (const Form &f : forms) {
+    for (const Form& f : forms) {
         setpicture();
         got.clear();
         render_black(collect, f.form);
@@ -246,22 +215,20 @@ TEST(Cells, EachFormSendsOnlyItsOwnColours)
         std::set<int> entries;
         EXPECT_EQ(forms_of(got, &entries), std::set<std::string>{f.name}) << f.name;
         if (f.form == COLOURS_256) {
-            std::set<int> allowed = {16}; // the black screen
+            std::set<int> allowed = {16};  // the black screen
             for (int i = 0; i < 256; i++)
                 allowed.insert(nearest256(level8(dac[i * 3]), level8(dac[i * 3 + 1]), level8(dac[i * 3 + 2])));
-            for (int e : entries)
-                EXPECT_TRUE(allowed.count(e)) << "entry " << e;
+            for (int e : entries) EXPECT_TRUE(allowed.count(e)) << "entry " << e;
         }
     }
 }
 
 // A picture of one known colour in each form.
-TEST(Cells, AKnownColourInEachForm)
-{
+TEST(Cells, AKnownColourInEachForm) {
     struct {
         int form;
         unsigned char level[3];
-        const char *sgr;
+        const char* sgr;
     } cases[] = {
         {COLOURS_24BIT, {63, 63, 63}, "\x1b[38;2;255;255;255;48;2;255;255;255m"},
         {COLOURS_256, {63, 63, 63}, "\x1b[38;5;231;48;5;231m"},
@@ -273,7 +240,7 @@ TEST(Cells, AKnownColourInEachForm)
         {COLOURS_16, {0, 40, 44}, "\x1b[36;46m"},
         {COLOURS_16, {21, 21, 63}, "\x1b[94;104m"},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         std::memset(vram, 5, 64000);
         std::memset(dac, 0, 768);
         std::memcpy(dac + 15, c.level, 3);
@@ -283,33 +250,28 @@ TEST(Cells, AKnownColourInEachForm)
     }
 }
 
-TEST(Cells, BlackScreenInEachForm)
-{
-    const std::pair<int, const char *> cases[] = {{COLOURS_24BIT, "\x1b[0;48;2;0;0;0m\x1b[2J\x1b[H"},
+TEST(Cells, BlackScreenInEachForm) {
+    const std::pair<int, const char*> cases[] = {{COLOURS_24BIT, "\x1b[0;48;2;0;0;0m\x1b[2J\x1b[H"},
                                                  {COLOURS_256, "\x1b[0;48;5;16m\x1b[2J\x1b[H"},
                                                  {COLOURS_16, "\x1b[0;40m\x1b[2J\x1b[H"}};
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         got.clear();
         render_black(collect, c.first);
         EXPECT_EQ(got, c.second);
     }
 }
 
-TEST(Colours, NearestOfThe16AndOfThe256)
-{
-    const int rows16[][4] = {{0, 0, 0, 0},       {170, 0, 0, 1},    {255, 0, 0, 1},     {0, 0, 170, 4},
-                             {170, 85, 0, 3},    {85, 85, 85, 8},   {255, 255, 85, 11}, {255, 255, 255, 15},
-                             {200, 200, 200, 7}, {20, 93, 109, 8},  {129, 76, 101, 8},  {90, 90, 250, 12}};
-    for (auto &r : rows16)
-        EXPECT_EQ(nearest16(r[0], r[1], r[2]), r[3]) << r[0] << "," << r[1] << "," << r[2];
-    const int rows256[][4] = {{0, 0, 0, 16},     {255, 255, 255, 231}, {170, 0, 0, 124}, {170, 170, 170, 248},
+TEST(Colours, NearestOfThe16AndOfThe256) {
+    const int rows16[][4] = {{0, 0, 0, 0},       {170, 0, 0, 1},   {255, 0, 0, 1},     {0, 0, 170, 4},
+                             {170, 85, 0, 3},    {85, 85, 85, 8},  {255, 255, 85, 11}, {255, 255, 255, 15},
+                             {200, 200, 200, 7}, {20, 93, 109, 8}, {129, 76, 101, 8},  {90, 90, 250, 12}};
+    for (auto& r : rows16) EXPECT_EQ(nearest16(r[0], r[1], r[2]), r[3]) << r[0] << "," << r[1] << "," << r[2];
+    const int rows256[][4] = {{0, 0, 0, 16},      {255, 255, 255, 231}, {170, 0, 0, 124},    {170, 170, 170, 248},
                               {129, 76, 101, 95}, {8, 8, 8, 232},       {128, 128, 128, 244}};
-    for (auto &r : rows256)
-        EXPECT_EQ(nearest256(r[0], r[1], r[2]), r[3]) << r[0] << "," << r[1] << "," << r[2];
+    for (auto& r : rows256) EXPECT_EQ(nearest256(r[0], r[1], r[2]), r[3]) << r[0] << "," << r[1] << "," << r[2];
 }
 
-TEST(Colours, FormChosenFromTheEnvironment)
-{
+TEST(Colours, FormChosenFromTheEnvironment) {
     struct {
         const char *forced, *colorterm, *term, *tmux;
         int form;
@@ -331,10 +293,10 @@ TEST(Colours, FormChosenFromTheEnvironment)
         {"24bit", nullptr, "vt100", nullptr, COLOURS_24BIT},
         {"true", nullptr, "xterm-256color", nullptr, COLOURS_256},
     };
-    for (auto &c : cases)
+    for (auto& c : cases)
         EXPECT_EQ(colourform(c.forced, c.colorterm, c.term, c.tmux), c.form)
-            << (c.forced ? c.forced : "-") << " " << (c.colorterm ? c.colorterm : "-") << " "
-            << (c.term ? c.term : "-") << " " << (c.tmux ? c.tmux : "-");
+            << (c.forced ? c.forced : "-") << " " << (c.colorterm ? c.colorterm : "-") << " " << (c.term ? c.term : "-")
+            << " " << (c.tmux ? c.tmux : "-");
 }
 
-} // namespace
+}  // namespace

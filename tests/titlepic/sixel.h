@@ -13,8 +13,7 @@ namespace pcxtest {
 
 // Decodes a sixel image into colour indices, checking its colour table
 // against the registers.
-inline std::vector<int> unsixel(const std::string &s, int *w, int *h)
-{
+inline std::vector<int> unsixel(const std::string& s, int* w, int* h) {
     std::vector<int> img(320 * 200, -1);
     std::size_t i = s.find("\x1bP");
     EXPECT_NE(i, std::string::npos);
@@ -25,8 +24,7 @@ inline std::vector<int> unsixel(const std::string &s, int *w, int *h)
     *w = 0;
     auto num = [&]() {
         int v = 0;
-        while (i < s.size() && isdigit(static_cast<unsigned char>(s[i])))
-            v = v * 10 + (s[i++] - '0');
+        while (i < s.size() && isdigit(static_cast<unsigned char>(s[i]))) v = v * 10 + (s[i++] - '0');
         return v;
     };
     auto plot = [&](int ch, int n) {
@@ -36,11 +34,9 @@ inline std::vector<int> unsixel(const std::string &s, int *w, int *h)
                     int y = band * 6 + b;
                     EXPECT_LT(x, 320);
                     EXPECT_LT(y, 200);
-                    if (x < 320 && y < 200)
-                        img[y * 320 + x] = col;
+                    if (x < 320 && y < 200) img[y * 320 + x] = col;
                 }
-        if (x > *w)
-            *w = x;
+        if (x > *w) *w = x;
     };
     while (i < s.size() && s[i] != '\x1b') {
         char c = s[i];
@@ -52,12 +48,11 @@ inline std::vector<int> unsixel(const std::string &s, int *w, int *h)
                 int kind = num();
                 EXPECT_EQ(kind, 2);
                 int rgb[3];
-                for (int &v : rgb) {
+                for (int& v : rgb) {
                     i++;
                     v = num();
                 }
-                for (int k = 0; k < 3; k++)
-                    EXPECT_EQ(rgb[k], dac[col * 3 + k] * 100 / 63) << col;
+                for (int k = 0; k < 3; k++) EXPECT_EQ(rgb[k], dac[col * 3 + k] * 100 / 63) << col;
             }
         } else if (c == '!') {
             i++;
@@ -82,4 +77,4 @@ inline std::vector<int> unsixel(const std::string &s, int *w, int *h)
     return img;
 }
 
-} // namespace pcxtest
+}  // namespace pcxtest
