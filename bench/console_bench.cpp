@@ -5,6 +5,8 @@
 #include "console/render.h"
 #include "render_change.h"
 #include "script_console.h"
+#include "books/books.h"
+#include "cli/cli.h"
 #include "shell/shell.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "bench_folder.h"
 #include "search/search.h"
+#include "words/words.h"
 #include "store/store.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "keys.h"
 
 #include "console.h"
-#include "cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

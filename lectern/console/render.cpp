@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cp437.h"
+#include "platform/cp437.h"
 
 void colour_rgb(const Screen& s, int c, int rgb[3]) {
     const Rgb6& d = s.dac[text_colour_register(c)];

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "books/books.h"
 #include "console/console.h"
 #include "export/export.h"
 #include "screen/screen.h"

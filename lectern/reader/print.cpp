@@ -3,8 +3,7 @@
 
 #include "console/console.h"
 #include "reader.h"
-#include "search/search.h"
-#include "store/ascii.h"
+#include "words/words.h"
 
 namespace {
 
@@ -72,8 +71,7 @@ void Print(const char* lin) {
         }
         if (from != nullptr) token(from, to, flag, brk);
         from = at;
-        for (to = at; is_alnum(static_cast<unsigned char>(*to)) || is_punct(static_cast<unsigned char>(*to)); ++to) {
-        }
+        to = rawend;  // the scanner has found where the raw token ends
         flag = isword(wrd);
         brk = rt;
     }

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "books/books.h"
 #include "console/console.h"
 #include "export/export.h"
 #include "reader/reader.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 #include "store/scan.h"
 #include "store/store.h"
 

@@ -9,6 +9,7 @@
 #include "screen/screen.h"
 #include "search/search.h"
 #include "store/store.h"
+#include "words/words.h"
 
 namespace {
 

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "books/books.h"
 #include "console/console.h"
 #include "screen/screen.h"
 #include "search/search.h"
 #include "store/ascii.h"
 #include "store/store.h"
+#include "words/words.h"
 
 namespace {
 
@@ -100,43 +102,51 @@ void progress(int sbo, int ebo) {
     remove_cursor();
 }
 
+// The scan's hooks for the progress screen. Before each book: stop when the
+// list is full, else name the book on row 12.
+int scan_book(int b) {
+    if (nomatches >= NMATCH) return 1;
+    gotoxy(25, 12);
+    con_printf("Searching %-15s ", booknames[b]);
+    return 0;
+}
+
+// Before each verse: stop at an Esc waiting at the keyboard, leaving it there.
+int scan_poll() {
+    remove_cursor();
+    return bioskey(1) == KEY_ESC ? 1 : 0;
+}
+
+// A matching verse: into the list with the count shown, or the end of the
+// scan when the list already holds 500.
+int scan_found(int) {
+    if (nomatches >= NMATCH) return 1;
+    show_count(nomatches + 1);
+    addverse();
+    ++nomatches;
+    return 0;
+}
+
+bool unusable;  // the scan met a book it could not use
+
+// A book whose file does not open or cannot be read whole ends the scan after
+// "cannot open file"; a record too long to read ends only its own book.
+int scan_trouble(int, int t) {
+    if (t == SCAN_LONG) return 0;
+    error("cannot open file");
+    unusable = true;
+    return 1;
+}
+
 // Scans the books sbo to ebo verse by verse into the match list, until the
 // last book, an Esc waiting at the keyboard (left there), or a matching verse
 // beyond the 500th. False, after "cannot open file", when a book file is
-// missing; no book is left open either way.
+// missing or cannot be read whole; no book is left open either way.
 bool scan(int sbo, int ebo) {
-    char fle[BOOKFIELD];
-    for (; sbo <= ebo; ++sbo) {
-        if (nomatches >= NMATCH) return true;
-        gotoxy(25, 12);
-        con_printf("Searching %-15s ", booknames[sbo]);
-        std::snprintf(fle, sizeof fle, "%s.TXT", booklist[sbo]);
-        BookFile* fp = OpenBook(fle);
-        if (fp == nullptr) {
-            error("cannot open file");
-            return false;
-        }
-        for (;;) {
-            remove_cursor();
-            if (bioskey(1) == KEY_ESC) {
-                CloseBook(fp);
-                return true;
-            }
-            if (beof(fp) || ReadVerse(fp) == 1) {
-                CloseBook(fp);
-                break;
-            }
-            if (!(MayMatch() && SearchLine())) continue;
-            if (nomatches >= NMATCH) {
-                CloseBook(fp);
-                return true;
-            }
-            show_count(nomatches + 1);
-            addverse();
-            ++nomatches;
-        }
-    }
-    return true;
+    const ScanHooks hooks = {scan_book, scan_poll, scan_found, scan_trouble};
+    unusable = false;
+    ScanBooks(sbo, ebo, hooks);
+    return !unusable;
 }
 
 }  // namespace
@@ -214,7 +224,6 @@ void SearchWord() {
         AddWords();
     }
     words = ctr;
-    PrepareMatch();
 
     int ebo = GetBookNo(eb);
     int sbo = GetBookNo(sb);
@@ -222,14 +231,6 @@ void SearchWord() {
         const int t = sbo;
         sbo = ebo;
         ebo = t;
-    }
-    if (sbo == 999) {
-        error("Start Book name not understood");
-        return;
-    }
-    if (ebo == 999) {
-        error(" End Book name not understood");
-        return;
     }
 
     nomatches = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/terminal.h"
+#include "cli/cli.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {

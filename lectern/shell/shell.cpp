@@ -3,12 +3,14 @@
 
 #include <cstdio>
 
+#include "books/books.h"
 #include "console/console.h"
 #include "export/export.h"
 #include "reader/reader.h"
 #include "screen/screen.h"
 #include "search/search.h"
 #include "store/store.h"
+#include "words/words.h"
 
 namespace {
 

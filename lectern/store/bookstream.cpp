@@ -60,7 +60,7 @@ void load(BookFile* b, int fd) {
 }  // namespace
 
 // Opens the data file of a book: code is the book's code ("GEN") or the file's
-// name ("GEN.txt"), found in the current directory in any case of its letters.
+// name ("GEN.txt"), found in the books' folder in any case of its letters.
 BookFile* OpenBook(const char* code) {
     char name[16];
     std::size_t len = std::strlen(code);

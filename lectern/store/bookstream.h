@@ -17,6 +17,6 @@ struct BookFile {
     bool errseen = false;    // the error indicator: a read has reached that place
 };
 
-// Finds a regular file of this name in the current directory in any case of its
+// Finds a regular file of this name in the books' folder in any case of its
 // letters and opens it for reading; -1 when there is none.
 int open_any_case(const char* name);

@@ -12,10 +12,13 @@
 
 namespace {
 
-// Opens name for reading when it is a regular file; -1 otherwise (missing, a
-// directory, a device). O_NONBLOCK keeps a FIFO from blocking the open.
+int folder = AT_FDCWD;  // the folder the book files are read from
+
+// Opens name in the books' folder for reading when it is a regular file; -1
+// otherwise (missing, a directory, a device). O_NONBLOCK keeps a FIFO from
+// blocking the open.
 int openregular(const char* name) {
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -34,6 +37,20 @@ void casecopy(char* dst, const char* src, std::size_t n, bool up) {
 }
 
 }  // namespace
+
+// Reads the book files from dir from now on; null or empty is the current
+// folder (whichever it is at each open). 0, or -1 with errno set when dir
+// cannot be opened as a folder (the folder in use stays then).
+int SetBookFolder(const char* dir) {
+    int fd = AT_FDCWD;
+    if (dir != nullptr && dir[0] != '\0') {
+        fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return -1;
+    }
+    if (folder != AT_FDCWD) close(folder);
+    folder = fd;
+    return 0;
+}
 
 // Tries the name as given, then CODE.TXT, CODE.txt and code.txt, and at last
 // every entry of the directory.
@@ -55,8 +72,12 @@ int open_any_case(const char* name) {
         for (int j = 0; j <= i; ++j) again = again || std::strcmp(t, tried[j]) == 0;
         if (!again && (fd = openregular(t)) >= 0) return fd;
     }
-    DIR* dir = opendir(".");
-    if (dir == nullptr) return -1;
+    const int listfd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listfd >= 0 ? fdopendir(listfd) : nullptr;
+    if (dir == nullptr) {
+        if (listfd >= 0) close(listfd);
+        return -1;
+    }
     while (const dirent* e = readdir(dir)) {
         if (!same_icase(e->d_name, name)) continue;
         fd = openregular(e->d_name);

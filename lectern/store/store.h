@@ -20,7 +20,6 @@ int GetBookNo(char* bk);  // code to table index, or 999; upper-cases bk's first
 // The number of books whose full name starts with input (any case); the table
 // indices of the first max of them go into found, in table order.
 int FindBooks(const char* input, int* found, int max);
-const char* Getbookfile(char* input);  // typed name to code (may show the pick list); input emptied when none
 int Gettext(const char* vr);           // splits a typed reference into book, chapter and verse; returns 0
 
 // ---- the book data files -------------------------------------------------------------
@@ -32,8 +31,13 @@ extern char line[LINELEN];  // the current verse record
 // end-of-file and error indicators of a stream.
 struct BookFile;
 
+// The folder the book files are read from: dir, or the current folder when
+// dir is null or empty (the start). 0, or -1 with errno set when dir cannot
+// be opened as a folder; the folder in use stays then.
+int SetBookFolder(const char* dir);
+
 // Opens the data file of the book with this code ("GEN") or file name
-// ("GEN.txt"), in the current directory, found in any case of its letters.
+// ("GEN.txt"), in the books' folder, found in any case of its letters.
 // A directory or other non-regular file counts as missing. nullptr when there
 // is none (or too many books are open). Close it with CloseBook.
 BookFile* OpenBook(const char* code);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/keys.h"
 
 namespace {

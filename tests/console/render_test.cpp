@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/render.h"
 #include "screen/screen.h"
 #include "script_console.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../search/search_state.h"
+#include "search_state.h"
 #include "console/console.h"
 #include "reader/reader.h"
 #include "script_console.h"

@@ -12,6 +12,7 @@
 #include "reader/reader.h"
 #include "script_console.h"
 #include "search/search.h"
+#include "words/words.h"
 #include "store/store.h"
 
 namespace {

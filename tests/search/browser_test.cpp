@@ -10,6 +10,7 @@
 #include "console/backend.h"
 #include "fixture_books.h"
 #include "script_console.h"
+#include "search/search.h"
 #include "search_state.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "fixture_books.h"
 #include "screen/screen.h"
 #include "script_console.h"
+#include "search/search.h"
 #include "search_state.h"
 
 namespace {

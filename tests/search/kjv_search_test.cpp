@@ -13,6 +13,7 @@
 #include "kjv_fixture.h"
 #include "screen/screen.h"
 #include "script_console.h"
+#include "search/search.h"
 #include "search_state.h"
 
 namespace {

@@ -6,6 +6,9 @@
 #include "screen/screen.h"
 #include "script_console.h"
 #include "search/search.h"
+#include "words/words.h"
+#include "books/books.h"
+#include "cli/cli.h"
 #include "shell/shell.h"
 #include "store/store.h"
 

@@ -29,6 +29,9 @@
 #include "fixture_books.h"
 #include "script_console.h"
 #include "search/search.h"
+#include "words/words.h"
+#include "books/books.h"
+#include "cli/cli.h"
 #include "shell/shell.h"
 #include "store/store.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "search.h"
 #include "store/ascii.h"
 #include "store/store.h"
+#include "words.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The book list: the 66 full names in four columns in one box, until a key.
+#include "books.h"
 #include "console/console.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 #include "store/store.h"
 
 // Shows the names of the books in canonical order and waits for a key. With tp

@@ -13,6 +13,9 @@
 
 #include "book_folder.h"
 #include "search/search.h"
+#include "words/words.h"
+#include "books/books.h"
+#include "cli/cli.h"
 #include "shell/shell.h"
 #include "store/store.h"
 
@@ -288,11 +291,6 @@ TEST_F(Cli, HelpAndVersion) {
     r = cli({"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "lectern 1.0\n");
-}
-
-TEST_F(Cli, ModeFlagsAreBackTo0Afterwards) {
-    cli({"--search", "lamp", "--any", "river"});
-    EXPECT_EQ(cross + cond + hybrid, 0);
 }
 
 TEST_F(Cli, ClosedPipeEndsQuietly) {

@@ -1,9 +1,10 @@
 // The match list: the reference and an excerpt of every verse found.
 #include <cstring>
 
-#include "search.h"
 #include "store/ascii.h"
+#include "store/scan.h"
 #include "store/store.h"
+#include "words.h"
 
 versetag matar[NMATCH];
 int nomatches;
@@ -35,43 +36,6 @@ const char* excerpt_start() {
     return p;
 }
 
-// Reads an unsigned decimal number at p as a 16-bit int would hold it.
-std::int16_t read_digits(const char*& p) {
-    unsigned v = 0;
-    while (is_digit(static_cast<unsigned char>(*p))) v = (v * 10 + static_cast<unsigned>(*p++ - '0')) % 65536u;
-    return static_cast<std::int16_t>(v);
-}
-
-// Reads a decimal number at p in the manner of %d: blanks, a sign, at least one
-// digit. False when there is no number.
-bool read_number(const char*& p, std::int16_t& n) {
-    while (is_blank(static_cast<unsigned char>(*p))) ++p;
-    bool neg = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    if (!is_digit(static_cast<unsigned char>(*p))) return false;
-    std::int16_t v = read_digits(p);
-    n = neg ? static_cast<std::int16_t>(-v) : v;
-    return true;
-}
-
-// Reads the head of the record in the form "%3s %d:%d": up to three non-blank
-// characters into bk, then the chapter, a colon and the verse. A head without
-// that form gives chapter and verse 0.
-void read_head(const char* p, versetag& m) {
-    while (is_blank(static_cast<unsigned char>(*p))) ++p;
-    int k = 0;
-    while (k < 3 && *p != '\0' && !is_blank(static_cast<unsigned char>(*p))) m.bk[k++] = *p++;
-    m.bk[k] = '\0';
-    std::int16_t ch = 0, vs = 0;
-    bool ok = k > 0 && read_number(p, ch) && *p == ':';
-    if (ok) {
-        ++p;
-        ok = read_number(p, vs);
-    }
-    m.chp = ok ? ch : 0;
-    m.vs = ok ? vs : 0;
-}
-
 }  // namespace
 
 // Fills entry nomatches of matar from the record in line: its reference and
@@ -91,6 +55,11 @@ int addverse() {
     }
     m.tx[k] = '\0';
 
-    read_head(line, m);
+    // The head in the form "%3s %d:%d"; one without that form gives chapter and verse 0.
+    m.bk[0] = '\0';
+    std::int16_t ch = 0, vs = 0;
+    const bool whole = scan_head(line, m.bk, 3, ch, vs) == 3;
+    m.chp = whole ? ch : 0;
+    m.vs = whole ? vs : 0;
     return 0;
 }

@@ -1,24 +1,22 @@
-// Search from the command line: the book scan of the search dialog without
+// Search from the command line: the book scan of the search screen without
 // the screen, for people who want to pipe verses into other tools. The words
-// go through AddWords, the books through FindBooks and GetBookNo, every record
-// through ReadVerse, MayMatch and SearchLine, as in the full-screen search.
+// go into the word list as typed words do, the books through FindBooks and
+// GetBookNo, and the books are scanned by the same ScanBooks as on the screen.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "console/cp437.h"
-#include "search/search.h"
-#include "shell/shell.h"
+#include "cli/cli.h"
+#include "platform/cp437.h"
 #include "store/ascii.h"
+#include "store/scan.h"
 #include "store/store.h"
+#include "words/words.h"
 
 namespace {
 
-const char* const VERSION = "lectern 1.0";
+const char* const VERSION_LINE = "lectern 1.0\n";
 
 const char* const USAGE =
     "Usage: lectern [--search WORDS] [--any WORDS] [--books RANGE] [--dir DIR] [--count]\n"
@@ -47,6 +45,7 @@ char obuf[1 << 16];  // verses on their way out, written in large pieces
 std::size_t olen;
 bool obroken;  // the reader went away (EPIPE): stop quietly
 bool ofailed;  // another write error
+int oerrno;    // the error of the write that failed
 
 // One byte of a book file as it goes out: its UTF-8 text and length. Line
 // feeds and tabs are blanks, every other control byte and every byte from 127
@@ -79,6 +78,7 @@ void flush_out() {
                 obroken = true;
             else
                 ofailed = true;
+            oerrno = errno;
         }
     }
     olen = 0;
@@ -118,28 +118,27 @@ void put_record() {
     va_end(ap);
 }
 
-// Puts the words of text into Words through AddWords: lne takes them a few
-// whole words at a time, so a text of any length gives the words that one
-// long typed line would. Returns the number of words in text (entries beyond
-// the 20th are not made).
-int load_words(const char* text) {
-    char wrd[WORDLEN], w2[WORDLEN];
-    int seen = 0;
-    std::size_t used = 0;
-    lne[0] = '\0';
-    for (const char* p = GetNextWord(text, wrd, w2); wrd[0] != '\0'; p = GetNextWord(p, wrd, w2)) {
-        const std::size_t len = std::strlen(wrd);
-        if (used + 1 + len > LNELEN - 1) {
-            AddWords();
-            used = 0;
-        }
-        if (used > 0) lne[used++] = ' ';
-        std::memcpy(lne + used, wrd, len + 1);
-        used += len;
-        ++seen;
+// An argument as it may stand in a message: its control bytes (0x00-0x1F
+// and 0x7F) as their code page 437 glyphs in UTF-8, every other byte as it
+// is, so that nothing typed or pasted can drive the terminal through the
+// error stream. Cut to fit its buffer; two may be in use at one time.
+const char* shown(const char* arg) {
+    static char buf[2][512];
+    static int which;
+    char* out = buf[which];
+    which ^= 1;
+    std::size_t n = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(arg); *p != 0; ++p) {
+        char glyph8[4];
+        const bool control = *p < 0x20 || *p == 0x7F;
+        const int len = control ? utf8_encode(cp437_unicode[*p], glyph8) : 1;
+        if (!control) glyph8[0] = static_cast<char>(*p);
+        if (n + static_cast<std::size_t>(len) >= sizeof buf[0]) break;
+        std::memcpy(out + n, glyph8, static_cast<std::size_t>(len));
+        n += static_cast<std::size_t>(len);
     }
-    if (used > 0) AddWords();
-    return seen;
+    out[n] = '\0';
+    return out;
 }
 
 // The table index of the book that name stands for: a full name or the start
@@ -149,7 +148,7 @@ int load_words(const char* text) {
 // or several books fit.
 int find_book(const char* name, const char* range) {
     if (name[0] == '\0') {
-        fail("a book is missing in the range '%s'", range);
+        fail("a book is missing in the range '%s'", shown(range));
         return -1;
     }
     int found[NBOOKS];
@@ -163,7 +162,7 @@ int find_book(const char* name, const char* range) {
     if (n == 1) return found[0];
     if (code != 999) return code;
     if (n == 0) {
-        fail("unknown book '%s'", name);
+        fail("unknown book '%s'", shown(name));
         return -1;
     }
     char list[NBOOKS * 18] = "";
@@ -171,7 +170,7 @@ int find_book(const char* name, const char* range) {
         if (i > 0) std::strcat(list, ", ");
         std::strcat(list, booknames[found[i]]);
     }
-    fail("the book '%s' fits %d books: %s", name, n, list);
+    fail("the book '%s' fits %d books: %s", shown(name), n, list);
     return -1;
 }
 
@@ -208,7 +207,7 @@ bool parse_range(const char* text, int& sbo, int& ebo) {
     const char* end = text + std::strlen(text);
     if (!trimmed(text, dash != nullptr ? dash : end, from, sizeof from) ||
         (dash != nullptr && (!trimmed(dash + 1, end, to, sizeof to) || std::strchr(dash + 1, '-') != nullptr))) {
-        fail("unknown book range '%s'", text);
+        fail("unknown book range '%s'", shown(text));
         return false;
     }
     if (dash == nullptr) {
@@ -282,9 +281,9 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
         }
         if (known) continue;
         if (a[0] == '-')
-            fail("unknown option '%s' (see lectern --help)", a);
+            fail("unknown option '%s' (see lectern --help)", shown(a));
         else
-            fail("unexpected argument '%s': words go behind --search or --any", a);
+            fail("unexpected argument '%s': words go behind --search or --any", shown(a));
         return false;
     }
     return true;
@@ -295,25 +294,24 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
 // holds no word.
 bool set_words(const Request& rq) {
     search = 0;
-    ctr = 0;
-    int seen = 0;
+    int n = 0, seen = 0;
     if (rq.all != nullptr) {
-        seen += load_words(rq.all);
-        if (ctr == 0) {
-            fail("no word to search for in --search '%s'", rq.all);
+        seen += PutWords(rq.all, n);
+        if (n == 0) {
+            fail("no word to search for in --search '%s'", shown(rq.all));
             return false;
         }
     }
-    divisor = ctr;
+    divisor = n;
     if (rq.any != nullptr) {
-        const int before = seen;
-        seen += load_words(rq.any);
-        if (seen == before) {
-            fail("no word to search for in --any '%s'", rq.any);
+        const int more = PutWords(rq.any, n);
+        if (more == 0) {
+            fail("no word to search for in --any '%s'", shown(rq.any));
             return false;
         }
+        seen += more;
     }
-    words = ctr;
+    words = n;
     hybrid = rq.all != nullptr && rq.any != nullptr ? 1 : 0;
     cond = rq.all == nullptr ? 1 : 0;
     cross = hybrid == 0 && (cond == 1 || words > 1) ? 1 : 0;
@@ -321,35 +319,55 @@ bool set_words(const Request& rq) {
     return true;
 }
 
-// Scans books sbo to ebo, writing each matching verse unless count is set.
-// Returns the number of matching verses, or -1 after a message when a book
-// file cannot be opened or read whole.
-long scan_books(int sbo, int ebo, bool count, const char* dir) {
-    PrepareMatch();
-    long found = 0;
-    for (int b = sbo; b <= ebo; ++b) {
-        BookFile* fp = OpenBook(booklist[b]);
-        if (fp == nullptr) {
-            flush_out();
-            fail("cannot open the book file %s.TXT (%s) in %s", booklist[b], booknames[b],
-                 dir != nullptr ? dir : "the current folder");
-            return -1;
-        }
-        while (ReadVerse(fp) == 0) {
-            if (MayMatch() == 0 || SearchLine() == 0) continue;
-            ++found;
-            if (!count) put_record();
-        }
-        const bool bad = berror(fp) != 0;
-        CloseBook(fp);
-        if (bad) {
-            flush_out();
-            fail("cannot read the book file %s.TXT (%s) whole", booklist[b], booknames[b]);
-            return -1;
-        }
-        if (obroken || ofailed) break;
+// The scan's hooks for the command line.
+bool countonly;  // --count: no verse is written
+long found;      // verses that matched
+
+// A matching verse: counted and written; the scan ends once the output is gone.
+int cli_found(int) {
+    ++found;
+    if (!countonly) put_record();
+    return obroken || ofailed ? 1 : 0;
+}
+
+const char* folder;  // the --dir folder, or null for the current one
+
+// The reference at the head of the last record of book b that stands before
+// its first record over 1,998 characters, into ref (room for 32); empty when
+// there is none. Read again only on this error path.
+void last_before_long(int b, char* ref) {
+    ref[0] = '\0';
+    BookFile* fp = OpenBook(booklist[b]);
+    if (fp == nullptr) return;
+    while (ReadVerse(fp) == 0) {
+        char bk[8];
+        std::int16_t ch = 0, vs = 0;
+        if (scan_head(line, bk, 3, ch, vs) == 3) std::snprintf(ref, 32, "%s %d:%d", bk, ch, vs);
     }
-    return found;
+    CloseBook(fp);
+}
+
+// A book that cannot be searched to its end ends the search with a message.
+int cli_trouble(int b, int t) {
+    flush_out();
+    if (t == SCAN_NOFILE) {
+        fail("cannot open the book file %s.TXT (%s) in %s", booklist[b], booknames[b],
+             folder != nullptr ? shown(folder) : "the current folder");
+    } else if (t == SCAN_NOREAD) {
+        fail("cannot read the book file %s.TXT (%s) whole", booklist[b], booknames[b]);
+    } else {
+        char ref[32];
+        last_before_long(b, ref);
+        if (ref[0] != '\0')
+            fail("the book file %s.TXT (%s) holds a record of more than 1998 characters after %s; "
+                 "the rest of the book was not searched",
+                 booklist[b], booknames[b], ref);
+        else
+            fail("the book file %s.TXT (%s) holds a record of more than 1998 characters at its start; "
+                 "the book was not searched",
+                 booklist[b], booknames[b]);
+    }
+    return 1;
 }
 
 // The search itself, once the arguments are read: words, range, folder, scan.
@@ -361,31 +379,26 @@ int run(const Request& rq) {
     if (!set_words(rq)) return 2;
     int sbo = 0, ebo = NBOOKS - 1;
     if (rq.books != nullptr && !parse_range(rq.books, sbo, ebo)) return 2;
-
-    int back = -1;  // the folder to go back to, so that a caller in the same process keeps its own
-    if (rq.dir != nullptr) {
-        back = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (chdir(rq.dir) != 0) {
-            fail("cannot use the folder '%s': %s", rq.dir, std::strerror(errno));
-            if (back >= 0) close(back);
-            return 2;
-        }
+    if (SetBookFolder(rq.dir) != 0) {
+        fail("cannot use the folder '%s': %s", shown(rq.dir), std::strerror(errno));
+        return 2;
     }
+    folder = rq.dir;
     make_glyphs();
-    const long found = scan_books(sbo, ebo, rq.count, rq.dir);
-    if (found >= 0 && rq.count) {
+    countonly = rq.count;
+    found = 0;
+    const ScanHooks hooks = {nullptr, nullptr, cli_found, cli_trouble};
+    const bool broken = ScanBooks(sbo, ebo, hooks) != 0 && !obroken && !ofailed;
+    SetBookFolder(nullptr);
+    if (!broken && rq.count) {
         char num[24];
         const int n = std::snprintf(num, sizeof num, "%ld\n", found);
         put(num, static_cast<std::size_t>(n));
     }
     flush_out();
-    if (back >= 0) {
-        if (fchdir(back) != 0) fail("cannot go back to the starting folder: %s", std::strerror(errno));
-        close(back);
-    }
-    if (found < 0) return 2;
+    if (broken) return 2;
     if (ofailed) {
-        fail("cannot write the output: %s", std::strerror(errno));
+        fail("cannot write the output: %s", std::strerror(oerrno));
         return 2;
     }
     return found > 0 ? 0 : 1;
@@ -405,17 +418,18 @@ int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err) {
     int status = 2;
     if (!parse_args(argc, argv, rq)) {
         status = 2;
-    } else if (rq.help) {
-        std::fputs(USAGE, out);
+    } else if (rq.help || rq.version) {
+        const char* text = rq.help ? USAGE : VERSION_LINE;
+        put(text, std::strlen(text));
+        flush_out();
         status = 0;
-    } else if (rq.version) {
-        std::fprintf(out, "%s\n", VERSION);
-        status = 0;
+        if (ofailed) {
+            fail("cannot write the output: %s", std::strerror(oerrno));
+            status = 2;
+        }
     } else {
         status = run(rq);
     }
-    std::fflush(out);
     std::fflush(err);
-    cross = cond = hybrid = 0;  // outside a search the mode flags are 0
     return status;
 }

@@ -1,8 +1,8 @@
 // The verse matcher: does the record in line answer the search?
 #include <cstring>
 
-#include "search.h"
 #include "store/store.h"
+#include "words.h"
 
 const char* wptr;
 

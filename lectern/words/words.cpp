@@ -2,8 +2,8 @@
 // and the reader share.
 #include <cstring>
 
-#include "search.h"
 #include "store/ascii.h"
+#include "words.h"
 
 int cross, cond, hybrid;
 char Words[NWORDS][WORDLEN];
@@ -11,13 +11,15 @@ int words = 1;
 int divisor;
 int search;
 int rt;
+const char* rawend;
 char lne[LNELEN];
 int ctr;
 
 // The next word of the text at ptr: the first run of letters and digits (at
 // most 28 of them) upper-cased into wrd. With search 1 also the raw token, the
-// printable run that starts at the word, into w2 (cut at 29 characters), and rt:
-// 1 when that run ends in a line feed that is not the text's last character.
+// printable run that starts at the word, into w2 (cut at 29 characters), rawend
+// just behind that run, and rt: 1 when the run ends in a line feed that is not
+// the text's last character.
 // Returns the position just behind the letters taken; at the end of the text
 // wrd is empty and the position is that of the NUL. Never reads past the NUL.
 const char* GetNextWord(const char* ptr, char* wrd, char* w2) {
@@ -35,21 +37,26 @@ const char* GetNextWord(const char* ptr, char* wrd, char* w2) {
         for (; static_cast<unsigned char>(*e) >= 0x21 && static_cast<unsigned char>(*e) <= 0x7E; ++e)
             if (k < WORDLEN - 1) w2[k++] = *e;
         w2[k] = '\0';
+        rawend = e;
         rt = (*e == '\n' && e[1] != '\0') ? 1 : 0;
     }
     return p;
 }
 
+// Puts the words of text into Words from entry n on, advancing n; words
+// beyond the 20th entry are counted but not kept.
+int PutWords(const char* text, int& n) {
+    char wrd[WORDLEN], w2[WORDLEN];
+    int seen = 0;
+    for (const char* p = GetNextWord(text, wrd, w2); wrd[0] != '\0'; p = GetNextWord(p, wrd, w2)) {
+        ++seen;
+        if (n < 0 || n >= NWORDS) continue;
+        std::memcpy(Words[n], wrd, sizeof wrd);
+        ++n;
+    }
+    return seen;
+}
+
 // Appends the words of the typed line in lne to Words, from entry ctr on;
 // words beyond the 20th entry are dropped.
-void AddWords() {
-    char wrd[WORDLEN], w2[WORDLEN];
-    const char* p = lne;
-    for (;;) {
-        p = GetNextWord(p, wrd, w2);
-        if (wrd[0] == '\0') return;
-        if (ctr < 0 || ctr >= NWORDS) return;
-        std::memcpy(Words[ctr], wrd, sizeof wrd);
-        ++ctr;
-    }
-}
+void AddWords() { PutWords(lne, ctr); }

@@ -6,6 +6,8 @@
 
 #include "console/backend.h"
 #include "script_console.h"
+#include "books/books.h"
+#include "cli/cli.h"
 #include "shell/shell.h"
 #include "store/store.h"
 

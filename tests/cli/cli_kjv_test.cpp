@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "kjv_fixture.h"
+#include "books/books.h"
+#include "cli/cli.h"
 #include "shell/shell.h"
 #include "store/store.h"
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "search/search.h"
 #include "store/ascii.h"
 #include "store/store.h"
+#include "words/words.h"
 
 // The four searches of the main menu.
 enum Mode { WORD, CROSS, COND, HYBRID };
