@@ -10,6 +10,18 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 bash tools/setup.sh test
 
+echo "== format and layers"
+# The code is in the one format of .clang-format.
+git ls-files -co --exclude-standard 'lectern/*.cpp' 'lectern/*.h' 'platform/*.cpp' 'platform/*.h' \
+  'titlepic/*.cpp' 'titlepic/*.h' 'tests/*.cpp' 'tests/*.h' | xargs clang-format --dry-run -Werror
+# A layer reaches another only as "<layer>/<name>.h" through the include
+# folders the build gives it (cmake/layers.cmake); a path that climbs out of
+# its own folder would go round that wall.
+if grep -rn '#include *"\.\./' lectern platform; then
+  echo "an include climbs out of its folder" >&2
+  exit 1
+fi
+
 echo "== build and test"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$JOBS"

@@ -359,13 +359,15 @@ int cli_trouble(int b, int t) {
         char ref[32];
         last_before_long(b, ref);
         if (ref[0] != '\0')
-            fail("the book file %s.TXT (%s) holds a record of more than 1998 characters after %s; "
-                 "the rest of the book was not searched",
-                 booklist[b], booknames[b], ref);
+            fail(
+                "the book file %s.TXT (%s) holds a record of more than 1998 characters after %s; "
+                "the rest of the book was not searched",
+                booklist[b], booknames[b], ref);
         else
-            fail("the book file %s.TXT (%s) holds a record of more than 1998 characters at its start; "
-                 "the book was not searched",
-                 booklist[b], booknames[b]);
+            fail(
+                "the book file %s.TXT (%s) holds a record of more than 1998 characters at its start; "
+                "the book was not searched",
+                booklist[b], booknames[b]);
     }
     return 1;
 }

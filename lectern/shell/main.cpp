@@ -3,8 +3,8 @@
 // program.
 #include <cstdio>
 
-#include "console/terminal.h"
 #include "cli/cli.h"
+#include "console/terminal.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {

@@ -20,7 +20,7 @@ int GetBookNo(char* bk);  // code to table index, or 999; upper-cases bk's first
 // The number of books whose full name starts with input (any case); the table
 // indices of the first max of them go into found, in table order.
 int FindBooks(const char* input, int* found, int max);
-int Gettext(const char* vr);           // splits a typed reference into book, chapter and verse; returns 0
+int Gettext(const char* vr);  // splits a typed reference into book, chapter and verse; returns 0
 
 // ---- the book data files -------------------------------------------------------------
 constexpr int LINELEN = 2000;

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "console/backend.h"
-#include "script_console.h"
 #include "books/books.h"
 #include "cli/cli.h"
+#include "console/backend.h"
+#include "script_console.h"
 #include "shell/shell.h"
 #include "store/store.h"
 

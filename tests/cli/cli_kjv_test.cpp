@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "kjv_fixture.h"
 #include "books/books.h"
 #include "cli/cli.h"
+#include "kjv_fixture.h"
 #include "shell/shell.h"
 #include "store/store.h"
 

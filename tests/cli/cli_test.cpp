@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include "book_folder.h"
-#include "search/search.h"
-#include "words/words.h"
 #include "books/books.h"
 #include "cli/cli.h"
+#include "search/search.h"
 #include "shell/shell.h"
 #include "store/store.h"
+#include "words/words.h"
 
 namespace {
 

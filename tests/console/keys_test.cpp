@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/cp437.h"
 #include "console/keys.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "platform/cp437.h"
 #include "console/render.h"
+#include "platform/cp437.h"
 #include "screen/screen.h"
 #include "script_console.h"
 

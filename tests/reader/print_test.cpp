@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "search_state.h"
 #include "console/console.h"
 #include "reader/reader.h"
 #include "script_console.h"
+#include "search_state.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "reader/reader.h"
 #include "script_console.h"
 #include "search/search.h"
-#include "words/words.h"
 #include "store/store.h"
+#include "words/words.h"
 
 namespace {
 

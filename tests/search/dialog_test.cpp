@@ -437,6 +437,22 @@ TEST(SearchScan, AMissingBookInTheMiddleEndsTheCommand) {
     EXPECT_TRUE(no_book_open());
 }
 
+TEST(SearchScan, ABookThatCannotBeReadWholeEndsTheCommandLikeAMissingOne) {
+    BookFolder dir;
+    put_all_books(dir);
+    // Leviticus as it is, then text past the 16 MB a book is read to.
+    std::string big = dir.get("LEV.TXT");
+    const std::string filler = book_record("LEV 9:9", std::string(1000, 'f'));
+    while (big.size() <= (16u << 20)) big += filler;
+    dir.put("LEV.TXT", big);
+    ScriptConsole sc;
+    sc.type("\r\rlamp\r");
+    ASSERT_TRUE(run_search(WORD));
+    EXPECT_EQ(sc.message(), "cannot open file");
+    EXPECT_EQ(match_span(), "GEN-LEV");  // what was read of Leviticus was searched
+    EXPECT_TRUE(no_book_open());
+}
+
 TEST(SearchScan, NoMatchReturnsAfterTheKey) {
     BookFolder dir;
     put_all_books(dir);

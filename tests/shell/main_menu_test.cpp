@@ -2,15 +2,15 @@
 // program on the scripted console.
 #include <gtest/gtest.h>
 
+#include "books/books.h"
+#include "cli/cli.h"
 #include "console/console.h"
 #include "screen/screen.h"
 #include "script_console.h"
 #include "search/search.h"
-#include "words/words.h"
-#include "books/books.h"
-#include "cli/cli.h"
 #include "shell/shell.h"
 #include "store/store.h"
+#include "words/words.h"
 
 namespace {
 

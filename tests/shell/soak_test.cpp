@@ -24,16 +24,16 @@
 #include <unistd.h>
 
 #include "book_folder.h"
+#include "books/books.h"
+#include "cli/cli.h"
 #include "console/backend.h"
 #include "console/keys.h"
 #include "fixture_books.h"
 #include "script_console.h"
 #include "search/search.h"
-#include "words/words.h"
-#include "books/books.h"
-#include "cli/cli.h"
 #include "shell/shell.h"
 #include "store/store.h"
+#include "words/words.h"
 
 namespace {
 

@@ -87,7 +87,6 @@ TEST(Gettext, LongestBookTextFitsTheBuffer) {
     EXPECT_EQ(book[BOOKLEN - 1], '\0');
 }
 
-
 TEST(FindBooks, BooksWhoseNameStartsWithTheText) {
     struct Case {
         const char* typed;
