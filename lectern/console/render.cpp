@@ -63,7 +63,6 @@ void append(std::string& out, const char* fmt, int a, int b = 0) {
     out.append(buf, static_cast<std::size_t>(n));
 }
 
-// Sends the colours of attribute attr, foreground and background, in the form.
 // Appends the SGR parameter that sets text colour c as the foreground (or,
 // with back set, the background) in the given form, without the final 'm'.
 void colour_param(const Screen& s, const Shown& shown, int c, bool back, ColourForm form, std::string& out) {

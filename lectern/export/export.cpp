@@ -19,7 +19,6 @@ bool ask_reference(int row, const char* text, char* v, int size) {
     textcolor(15);
     textbackground(4);
     gotoxy(16, row);
-    if (row == 15) con_fflush();
     cputs(text);
     con_gets(v, size);
     if (v[0] == '\0') return false;
@@ -46,6 +45,7 @@ void SaveData() {
     std::int16_t ch = 1, vs = 1;
 
     wind(12, 14, 60, 18, 15, 4);
+    con_fflush();  // keys typed ahead of the box do not answer its first prompt
     if (!ask_reference(15, "Type in the Start Verse : ", vrse1, sizeof vrse1)) return;
     take_code(book1);
     const std::int16_t chapter1 = chapter, verse1 = verse;

@@ -16,10 +16,10 @@ build=$(cd "$build" && pwd)
 
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion \
-    -I "$root/lectern" \
-    "$root/tests/console/keys_fuzzer.cc" \
+    -I "$root/lectern" -I "$root" \
+    "$root/tests/console/keys_fuzzer.cpp" \
     "$root/lectern/console/keys.cpp" \
-    "$root/lectern/console/cp437.cpp" \
+    "$root/platform/cp437.cpp" \
     -o "$build/keys_fuzzer"
 
 # A few seeds so the run starts from real key sequences.
