@@ -7,10 +7,7 @@
 // search-results.svg  the result browser after Search for Word "love" over all books
 // reader-search.svg   the reader opened from the browser at 1 John 4:7, where the
 //                     word stands many times, each in the search's colour
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,7 +44,7 @@ std::vector<Step> steps() {
     s.push_back({KEY_ENTER, nullptr, 12, "Search for Word"});                     // the bar on the item
     for (const char* p = "\r\rlove\r"; *p; ++p) s.push_back({key_for_char(*p)});  // GEN to REV, "love"
     s.push_back({key_for_char(' '), nullptr, 14, "Search complete"});             // Press a Key to Continue
-    s.push_back({KEY_DOWN, "search-results", 25, "Enter To View"});
+    s.push_back({KEY_DOWN, "search-results", 25, "Enter To View"});               // the first move toward kReaderAt
     s.push_back({KEY_ENTER, nullptr, 25, "Enter To View", kReaderAt});
     s.push_back({KEY_ESC, "reader-search", 1, "Read Scriptures"});
     s.push_back({KEY_ESC, nullptr, 25, "Enter To View"});
