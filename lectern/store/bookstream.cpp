@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "console/cp437.h"
 #include "store/ascii.h"
 #include "store/bookstream.h"
 
@@ -116,6 +117,27 @@ long btell(const BookFile* fp) { return fp->pos; }
 
 namespace {
 
+// Puts name into path (room for size) in UTF-8: printable ASCII as it is,
+// every other byte as the character code page 437 shows for it. False when
+// the name is longer than EXPORTNAME characters.
+bool utf8_name(const char* name, char* path, std::size_t size) {
+    std::size_t n = 0;
+    int chars = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != '\0'; ++p) {
+        char enc[4];
+        int len = 1;
+        if (*p >= 0x20 && *p <= 0x7E)
+            enc[0] = static_cast<char>(*p);
+        else
+            len = utf8_encode(cp437_unicode[*p], enc);
+        if (++chars > EXPORTNAME || n + static_cast<std::size_t>(len) >= size) return false;
+        std::memcpy(path + n, enc, static_cast<std::size_t>(len));
+        n += static_cast<std::size_t>(len);
+    }
+    path[n] = '\0';
+    return true;
+}
+
 // True when st is the file of one of the 66 books, as the books' folder (the
 // current directory) holds them: the same file, whatever its name or link.
 bool is_book(const struct stat& st) {
@@ -146,7 +168,7 @@ bool names_book(const char* path) {
     for (const char* b : booklist) known = known || std::strcmp(b, code) == 0;
     if (!known || slash == nullptr) return known;
     // A folder is named: is it the books' folder?
-    char dir[256];
+    char dir[3 * EXPORTNAME + 1];
     const std::size_t len = slash == path ? 1 : static_cast<std::size_t>(slash - path);
     if (len >= sizeof dir) return false;
     std::memcpy(dir, path, len);
@@ -158,12 +180,14 @@ bool names_book(const char* path) {
 
 }  // namespace
 
-// Opens name for appending. A book file is never opened for writing: it is looked for before the open,
+// Opens name, typed in code page 437, for appending under its name in UTF-8.
+// A book file is never opened for writing: it is looked for before the open,
 // and the file opened is compared with the books again, in case the name was
 // changed in between. The open does not block (a FIFO without a reader fails
 // at once) and a directory is refused by the system itself.
 FILE* OpenExport(const char* name) {
-    const char* path = name;
+    char path[3 * EXPORTNAME + 1];  // code page 437 needs at most three bytes a character in UTF-8
+    if (!utf8_name(name, path, sizeof path)) return nullptr;
     struct stat st;
     if (names_book(path) || (stat(path, &st) == 0 && is_book(st))) return nullptr;
     int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
