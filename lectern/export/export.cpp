@@ -79,10 +79,11 @@ void SaveData() {
     char bk[8];
     if (chapter1 != 1 || verse1 != 1) {
         while (ch != chapter1 || vs != verse1) {
-            if (ReadVerse(in) == 1) {
+            if (ReadVerse(in) == 1) {  // the end, a record too long, or the place where the book could not be read
+                const char* mess = berror(in) ? "Cannot open data file" : "Cannot find Verse";
                 CloseBook(in);
                 CloseExport(out);
-                error("Cannot find Verse");
+                error(mess);
                 return;
             }
             scan_head(line, bk, 4, ch, vs);
@@ -91,21 +92,30 @@ void SaveData() {
     }
     // Every record read whole is written, the book's last one included; a
     // range whose end never comes runs to the end of the book and is told.
+    // So is the place where the book could not be read: the records before it
+    // stay in the file, which is short, and when there were none the book
+    // itself is at fault.
+    bool written = false;
     for (;;) {
         if (ReadVerse(in) == 1) {
-            const char* mess = beof(in) && !berror(in) ? "Error Making File" : "Cannot find Verse";
+            const char* mess = "Cannot find Verse";  // a record too long
+            if (berror(in))
+                mess = written ? "Error Making File" : "Cannot open data file";
+            else if (beof(in))
+                mess = "Error Making File";
             CloseBook(in);
             CloseExport(out);
             error(mess);
             return;
         }
-        if (berror(in) || std::ferror(out)) {
+        if (std::ferror(out)) {
             CloseBook(in);
             CloseExport(out);
             error("Error Making File");
             return;
         }
         ExportWrite(out, line);
+        written = true;
         scan_head(line, bk, 4, ch, vs);
         if (ch == chapter2 && vs == verse2) break;
     }

@@ -86,8 +86,9 @@ void ReadScrip() {
     if (chapter != 1 || verse != 1) {
         while (ch != chapter || vr != verse) {
             if (ReadVerse(fp) == 1) {
+                const char* mess = berror(fp) ? "Cannot open data file" : "Cannot find Verse";
                 CloseBook(fp);
-                error("Cannot find Verse");
+                error(mess);
                 return;
             }
             scan_head(line, bk, 4, ch, vr);
@@ -101,6 +102,11 @@ void ReadScrip() {
         int lines = 0;
         while (wherey() <= 22) {
             if (ReadVerse(fp) == 1) {
+                if (berror(fp)) {  // the place where the book could not be read: the reader cannot go on
+                    CloseBook(fp);
+                    error("Cannot open data file");
+                    return;
+                }
                 MoveBack(fp, 1);
                 break;
             }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "console/cp437.h"
 #include "store/ascii.h"
 #include "store/bookstream.h"
 
@@ -114,11 +115,87 @@ long btell(const BookFile* fp) { return fp->pos; }
 
 // ---- the export file --------------------------------------------------------------
 
-// Opens name for appending. The open does not block (a FIFO without a reader
-// fails at once) and a directory is refused by the system itself.
+namespace {
+
+// Puts name into path (room for size) in UTF-8: printable ASCII as it is,
+// every other byte as the character code page 437 shows for it. False when
+// the name is longer than EXPORTNAME characters.
+bool utf8_name(const char* name, char* path, std::size_t size) {
+    std::size_t n = 0;
+    int chars = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != '\0'; ++p) {
+        char enc[4];
+        int len = 1;
+        if (*p >= 0x20 && *p <= 0x7E)
+            enc[0] = static_cast<char>(*p);
+        else
+            len = utf8_encode(cp437_unicode[*p], enc);
+        if (++chars > EXPORTNAME || n + static_cast<std::size_t>(len) >= size) return false;
+        std::memcpy(path + n, enc, static_cast<std::size_t>(len));
+        n += static_cast<std::size_t>(len);
+    }
+    path[n] = '\0';
+    return true;
+}
+
+// True when st is the file of one of the 66 books, as the books' folder (the
+// current directory) holds them: the same file, whatever its name or link.
+bool is_book(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return false;
+    for (const char* code : booklist) {
+        char name[8];
+        std::memcpy(name, code, 3);
+        std::memcpy(name + 3, ".TXT", 5);
+        int fd = open_any_case(name);
+        if (fd < 0) continue;
+        struct stat book;
+        const bool same = fstat(fd, &book) == 0 && book.st_dev == st.st_dev && book.st_ino == st.st_ino;
+        close(fd);
+        if (same) return true;
+    }
+    return false;
+}
+
+// True when path is, in the books' folder, the name of a book's file in any
+// case of its letters ("JUD.txt" beside "jud.txt", or "LEV.TXT" with no
+// Leviticus there): a file of that name would be read as the book.
+bool names_book(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    const char* base = slash != nullptr ? slash + 1 : path;
+    if (std::strlen(base) != 7 || !same_icase(base + 3, ".txt")) return false;
+    const char code[4] = {upcase(base[0]), upcase(base[1]), upcase(base[2]), '\0'};
+    bool known = false;
+    for (const char* b : booklist) known = known || std::strcmp(b, code) == 0;
+    if (!known || slash == nullptr) return known;
+    // A folder is named: is it the books' folder?
+    char dir[3 * EXPORTNAME + 1];
+    const std::size_t len = slash == path ? 1 : static_cast<std::size_t>(slash - path);
+    if (len >= sizeof dir) return false;
+    std::memcpy(dir, path, len);
+    dir[len] = '\0';
+    struct stat there, here;
+    return stat(dir, &there) == 0 && stat(".", &here) == 0 && there.st_dev == here.st_dev &&
+           there.st_ino == here.st_ino;
+}
+
+}  // namespace
+
+// Opens name, typed in code page 437, for appending under its name in UTF-8.
+// A book file is never opened for writing: it is looked for before the open,
+// and the file opened is compared with the books again, in case the name was
+// changed in between. The open does not block (a FIFO without a reader fails
+// at once) and a directory is refused by the system itself.
 FILE* OpenExport(const char* name) {
-    int fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    char path[3 * EXPORTNAME + 1];  // code page 437 needs at most three bytes a character in UTF-8
+    if (!utf8_name(name, path, sizeof path)) return nullptr;
+    struct stat st;
+    if (names_book(path) || (stat(path, &st) == 0 && is_book(st))) return nullptr;
+    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
+    if (fstat(fd, &st) != 0 || is_book(st)) {
+        close(fd);
+        return nullptr;
+    }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE* out = fdopen(fd, "a");
     if (out == nullptr) close(fd);

@@ -57,8 +57,11 @@ long btell(const BookFile* fp);  // the position, in bytes from the start
 
 // ---- the export file -------------------------------------------------------------------
 // A DOS text file opened for appending: created when missing, its contents kept,
-// every "\n" written as CR LF. nullptr when it cannot be opened for writing
-// (a directory, a missing folder, no permission).
+// every "\n" written as CR LF. Its name is typed in code page 437 and the file
+// is named in UTF-8. nullptr when it cannot be opened for writing (a directory,
+// a missing folder, no permission, a name of more than EXPORTNAME characters)
+// and when it is one of the book files, by any name or link.
+constexpr int EXPORTNAME = 64;
 FILE* OpenExport(const char* name);
 void ExportWrite(FILE* out, const char* text);
 int CloseExport(FILE* out);  // 0, or EOF when any write or the close itself failed
