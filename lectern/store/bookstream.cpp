@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "store/ascii.h"
 #include "store/bookstream.h"
 
