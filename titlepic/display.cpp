@@ -13,13 +13,14 @@
 #include <unistd.h>
 
 #include "pcx.h"
+#include "platform/termenv.h"
+#include "platform/tty.h"
 #include "render.h"
 
 namespace {
 
 struct termios saved;              // the terminal's settings at take-over
-struct termios rawset;             // the same with raw keys
-int haveraw;                       // 1 once saved and rawset are filled in
+int haveraw;                       // 1 once saved is filled in
 volatile sig_atomic_t wantraw;     // 1 while the program wants raw keys
 volatile sig_atomic_t wantscreen;  // 1 while it wants the picture's screen
 volatile sig_atomic_t rawon;       // 1 while the settings are changed
@@ -28,7 +29,7 @@ volatile sig_atomic_t resized;     // set by SIGWINCH
 volatile sig_atomic_t redraw;      // set when the screen was taken again after a stop
 int cur;                           // current mode: 3 or 0x13
 int sixel;                         // 1 when the terminal draws sixels
-int form;                          // how cells' colours are written, from the environment
+ColourForm form;                   // how cells' colours are written, from the environment
 int shown;                         // 1 once the picture has been painted
 
 // Every signal whose default action ends the process, apart from the
@@ -46,18 +47,8 @@ const int quitsigs[] = {
 };
 // clang-format on
 
-// Writes all n bytes to standard output, retrying short writes.
-void out(const char* buf, int n) {
-    while (n > 0) {
-        ssize_t k = ::write(1, buf, static_cast<size_t>(n));
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        buf += k;
-        n -= static_cast<int>(k);
-    }
-}
+// Writes all n bytes to standard output.
+void out(const char* buf, int n) { write_all(1, buf, static_cast<size_t>(n)); }
 
 // Writes a text to standard output.
 void outs(const char* s) { out(s, static_cast<int>(std::strlen(s))); }
@@ -82,8 +73,7 @@ void restore() {
     }
     if (rawon) {
         rawon = 0;
-        tcsetattr(0, TCSAFLUSH, &saved);
-        tcflush(0, TCIFLUSH);
+        raw_leave(0, saved);
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
@@ -93,7 +83,7 @@ void restore() {
 void take() {
     sigset_t old;
     blockall(&old);
-    if (wantraw && haveraw && tcsetattr(0, TCSAFLUSH, &rawset) == 0) rawon = 1;
+    if (wantraw && haveraw && raw_enter(0, saved) == 0) rawon = 1;
     if (wantscreen) {
         outs("\x1b[?1049h\x1b[?25l");
         screenon = 1;
@@ -181,17 +171,11 @@ void catchsigs() {
     sigaction(SIGCONT, &sa, nullptr);
 }
 
-// Reads the terminal's settings once and makes the raw ones from them: no
-// echo, no line editing, no signals. Gives 0 when input is not a terminal.
+// Reads the terminal's settings once, to make the raw ones from and to give
+// back. Gives 0 when input is not a terminal.
 int rawinit() {
     if (haveraw) return 1;
     if (!isatty(0) || tcgetattr(0, &saved) != 0) return 0;
-    struct termios t = saved;
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    rawset = t;
     haveraw = 1;
     return 1;
 }
@@ -275,8 +259,7 @@ void setmode(int mod) {
     wantscreen = 1;
     take();
     sixel = asksixel();
-    form =
-        colourform(std::getenv("LECTERN_COLORS"), std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("TMUX"));
+    form = choose_colour_form(term_env());
     render_black(out, form);
     cur = 0x13;
     shown = 0;

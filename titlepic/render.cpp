@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pcx.h"
+#include "platform/colours.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void putnum(int v) {
 
 // Appends the colour of register idx as SGR parameters, foreground when fg
 // is set, else background: "38;2;r;g;b", "38;5;n" or an ANSI number.
-void putcolour(int idx, bool fg, int form, const int* map) {
+void putcolour(int idx, bool fg, ColourForm form, const int* map) {
     if (form == COLOURS_16) {
         int n = map[idx];
         putnum((fg ? 30 : 40) + (n < 8 ? n : n - 8 + 60));
@@ -78,62 +79,6 @@ void putsixels(int ch, int n) {
 }
 
 }  // namespace
-
-int colourform(const char* forced, const char* colorterm, const char* term, const char* tmux) {
-    if (forced && std::strcmp(forced, "24bit") == 0) return COLOURS_24BIT;
-    if (forced && std::strcmp(forced, "256") == 0) return COLOURS_256;
-    if (forced && std::strcmp(forced, "16") == 0) return COLOURS_16;
-    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
-        return COLOURS_24BIT;
-    std::size_t n = term ? std::strlen(term) : 0;
-    if (n >= 7 && std::strcmp(term + n - 7, "-direct") == 0) return COLOURS_24BIT;
-    if (tmux && *tmux) return COLOURS_24BIT;  // tmux converts for the terminal it runs in
-    if (term && std::strstr(term, "256col")) return COLOURS_256;
-    return COLOURS_16;
-}
-
-// Gives the square of the distance between two colours.
-static int dist2(int r, int g, int b, int r2, int g2, int b2) {
-    return (r - r2) * (r - r2) + (g - g2) * (g - g2) + (b - b2) * (b - b2);
-}
-
-int nearest256(int r, int g, int b) {
-    static const int cube[6] = {0, 95, 135, 175, 215, 255};
-    int best = 16, bestd = -1;
-    for (int i = 0; i < 216; i++) {
-        int d = dist2(r, g, b, cube[i / 36], cube[i / 6 % 6], cube[i % 6]);
-        if (bestd < 0 || d < bestd) {
-            best = 16 + i;
-            bestd = d;
-        }
-    }
-    for (int i = 0; i < 24; i++) {
-        int v = 8 + 10 * i;
-        int d = dist2(r, g, b, v, v, v);
-        if (d < bestd) {
-            best = 232 + i;
-            bestd = d;
-        }
-    }
-    return best;
-}
-
-int nearest16(int r, int g, int b) {
-    static const int vga[16][3] = {
-        {0, 0, 0},     {170, 0, 0},     {0, 170, 0},    {170, 85, 0},    {0, 0, 170},   {170, 0, 170},
-        {0, 170, 170}, {170, 170, 170}, {85, 85, 85},   {255, 85, 85},   {85, 255, 85}, {255, 255, 85},
-        {85, 85, 255}, {255, 85, 255},  {85, 255, 255}, {255, 255, 255},
-    };
-    int best = 0, bestd = -1;
-    for (int i = 0; i < 16; i++) {
-        int d = dist2(r, g, b, vga[i][0], vga[i][1], vga[i][2]);
-        if (bestd < 0 || d < bestd) {
-            best = i;
-            bestd = d;
-        }
-    }
-    return best;
-}
 
 // Scales a 6-bit register level (0-63) to an 8-bit one (0-255).
 int level8(int v) {
@@ -194,7 +139,7 @@ void render_sixel(sinkfn sink) {
 
 // Writes the picture scaled to the largest size of the same shape that fits,
 // nearest pixel, each cell two pixels high; colours are sent only on change.
-void render_cells(sinkfn sink, int cols, int rows, int form) {
+void render_cells(sinkfn sink, int cols, int rows, ColourForm form) {
     osink = sink;
     olen = 0;
     // Each register's palette entry or ANSI colour, for the forms that need one.
@@ -202,7 +147,7 @@ void render_cells(sinkfn sink, int cols, int rows, int form) {
     if (form != COLOURS_24BIT) {
         for (int i = 0; i < 256; i++) {
             int r = level8(dac[i * 3]), g = level8(dac[i * 3 + 1]), b = level8(dac[i * 3 + 2]);
-            map[i] = form == COLOURS_256 ? nearest256(r, g, b) : nearest16(r, g, b);
+            map[i] = form == COLOURS_256 ? xterm256_nearest(r, g, b) : ansi16_nearest(r, g, b);
         }
     }
     if (cols < 1) cols = 1;
@@ -250,7 +195,7 @@ void render_cells(sinkfn sink, int cols, int rows, int form) {
 }
 
 // Clears the screen to black: what a fresh mode shows before any drawing.
-void render_black(sinkfn sink, int form) {
+void render_black(sinkfn sink, ColourForm form) {
     osink = sink;
     olen = 0;
     puts_(form == COLOURS_24BIT ? "\x1b[0;48;2;0;0;0m" : form == COLOURS_256 ? "\x1b[0;48;5;16m" : "\x1b[0;40m");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/colours.h"
 #include "platform/cp437.h"
 
 void colour_rgb(const Screen& s, int c, int rgb[3]) {
@@ -11,43 +12,6 @@ void colour_rgb(const Screen& s, int c, int rgb[3]) {
     rgb[0] = d.r * 255 / 63;
     rgb[1] = d.g * 255 / 63;
     rgb[2] = d.b * 255 / 63;
-}
-
-ColourForm choose_colour_form(const char* lectern_colors, const char* colorterm, const char* term, const char* tmux) {
-    auto is = [](const char* v, const char* want) { return v != nullptr && std::strcmp(v, want) == 0; };
-    if (is(lectern_colors, "24bit")) return ColourForm::Direct;
-    if (is(lectern_colors, "256")) return ColourForm::Xterm256;
-    if (is(lectern_colors, "16")) return ColourForm::Ansi16;
-    if (is(colorterm, "truecolor") || is(colorterm, "24bit")) return ColourForm::Direct;
-    std::size_t n = term != nullptr ? std::strlen(term) : 0;
-    if (n >= 7 && std::strcmp(term + n - 7, "-direct") == 0) return ColourForm::Direct;
-    if (tmux != nullptr && *tmux != '\0') return ColourForm::Direct;  // tmux converts for the terminal it runs in
-    if (term != nullptr && std::strstr(term, "256col") != nullptr) return ColourForm::Xterm256;
-    return ColourForm::Ansi16;
-}
-
-int xterm256_nearest(const int rgb[3]) {
-    static const int cube[6] = {0, 95, 135, 175, 215, 255};
-    auto dist = [&](int r, int g, int b) {
-        return (r - rgb[0]) * (r - rgb[0]) + (g - rgb[1]) * (g - rgb[1]) + (b - rgb[2]) * (b - rgb[2]);
-    };
-    int best = 16, best_d = -1;
-    for (int i = 0; i < 216; ++i) {
-        int d = dist(cube[i / 36], cube[i / 6 % 6], cube[i % 6]);
-        if (best_d < 0 || d < best_d) {
-            best = 16 + i;
-            best_d = d;
-        }
-    }
-    for (int i = 0; i < 24; ++i) {
-        int v = 8 + 10 * i;
-        int d = dist(v, v, v);
-        if (d < best_d) {
-            best = 232 + i;
-            best_d = d;
-        }
-    }
-    return best;
 }
 
 namespace {
@@ -133,7 +97,7 @@ void render_frame(const Screen& s, Shown& shown, int term_cols, int term_rows, C
         for (int c = 0; c < 16; ++c) {
             int rgb[3];
             colour_rgb(s, c, rgb);
-            shown.xterm[c] = xterm256_nearest(rgb);
+            shown.xterm[c] = xterm256_nearest(rgb[0], rgb[1], rgb[2]);
         }
         // Blank the whole terminal in its own colours: on a larger terminal the
         // part beyond the screen stays empty.

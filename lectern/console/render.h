@@ -5,24 +5,7 @@
 #include <string>
 
 #include "backend.h"
-
-// How colours are written to the terminal, chosen once at start-up.
-enum class ColourForm {
-    Direct,    // 24-bit colour: every hue exactly
-    Xterm256,  // the xterm 256-colour palette: the nearest entry of its colour cube or grey ramp
-    Ansi16,    // the 16 ANSI colours: the terminal's own palette gives the hues
-};
-
-// The colour form for a terminal described by these environment values (null
-// when unset): LECTERN_COLORS=24bit|256|16 decides if set to one of those;
-// otherwise 24-bit when COLORTERM is truecolor or 24bit, when TERM ends in
-// -direct, or inside tmux (TMUX set); else the 256-colour palette when TERM
-// names 256 colours; else the 16 colours.
-ColourForm choose_colour_form(const char* lectern_colors, const char* colorterm, const char* term, const char* tmux);
-
-// The entry of the xterm 256-colour palette (16-255: the 6x6x6 cube, then the
-// grey ramp) nearest to a 24-bit colour.
-int xterm256_nearest(const int rgb[3]);
+#include "platform/termenv.h"  // ColourForm, chosen once at start-up by choose_colour_form
 
 // What the terminal is showing, as far as the renderer knows.
 struct Shown {

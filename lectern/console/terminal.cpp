@@ -1,7 +1,8 @@
 // The console on a real terminal: raw mode, the alternate screen, keys from
 // standard input, frames to standard output, and the terminal given back on
-// every way out. This is the only file that touches termios, poll, signals
-// and write.
+// every way out. This is the only file of lectern that touches termios, poll,
+// signals and write; the raw settings and the write loop are the platform
+// library's, shared with titlepic.
 #include "terminal.h"
 
 #include <fcntl.h>
@@ -21,6 +22,8 @@
 #include "backend.h"
 #include "keys.h"
 #include "pacing.h"
+#include "platform/termenv.h"
+#include "platform/tty.h"
 #include "render.h"
 
 namespace {
@@ -51,25 +54,6 @@ constexpr int ENDING_SIGNALS[] = {
 };
 // clang-format on
 
-// Writes all of len bytes to fd, looping over short writes and interruptions.
-// Safe in a signal handler.
-void write_all(int fd, const char* p, size_t len) {
-    while (len > 0) {
-        ssize_t n = write(fd, p, len);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                pollfd pf{fd, POLLOUT, 0};
-                poll(&pf, 1, 100);
-                continue;
-            }
-            return;
-        }
-        p += n;
-        len -= static_cast<size_t>(n);
-    }
-}
-
 // Blocks every signal that can be blocked and keeps the old mask in old.
 // The terminal-mode changes run under it: no handler can run half-way
 // through one, and with SIGTTOU and SIGTTIN blocked tcsetattr and the writes
@@ -86,16 +70,7 @@ void block_signals(sigset_t* old) {
 void enter_raw() {
     sigset_t old;
     block_signals(&old);
-    termios raw = saved_tio;
-    raw.c_iflag &=
-        ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);  // no CR translation, no flow control
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);                        // bytes go out as written
-    raw.c_cflag |= CS8;
-    raw.c_lflag &=
-        ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);  // no echo, byte by byte; ISIG stays so Ctrl-C ends the program
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    raw_enter(STDIN_FILENO, saved_tio);  // ISIG stays: Ctrl-C ends the program, Ctrl-Z stops it
     write_all(STDOUT_FILENO, ENTER_SEQ, sizeof ENTER_SEQ - 1);
     raw_active = 1;
     sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -111,7 +86,7 @@ void restore() {
     if (raw_active) {
         raw_active = 0;
         write_all(STDOUT_FILENO, LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_tio);
+        raw_leave(STDIN_FILENO, saved_tio);
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
@@ -232,8 +207,7 @@ TerminalBackend terminal;
 
 void TerminalBackend::start() {
     decoder_.set_esc_timeout_ms(esc_delay_ms(std::getenv("ESCDELAY")));
-    form_ = choose_colour_form(std::getenv("LECTERN_COLORS"), std::getenv("COLORTERM"), std::getenv("TERM"),
-                               std::getenv("TMUX"));
+    form_ = choose_colour_form(term_env());
     term_size(cols_, rows_);
     con_attach(this, cols_, rows_, 3);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/render.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "screen/screen.h"
 #include "script_console.h"
@@ -29,7 +30,7 @@ std::string expected_colour(const Screen& s, int c, bool fg, ColourForm form) {
     switch (form) {
         case ColourForm::Direct:
             return "2;" + std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
-        case ColourForm::Xterm256: return "5;" + std::to_string(xterm256_nearest(rgb));
+        case ColourForm::Xterm256: return "5;" + std::to_string(xterm256_nearest(rgb[0], rgb[1], rgb[2]));
         case ColourForm::Ansi16: {
             int a = ANSI_OF_VGA[c];
             return std::to_string((fg ? 30 : 40) + (a < 8 ? a : a - 8 + 60));
@@ -257,20 +258,6 @@ TEST(Render, SixteenColoursFollowTheAnsiOrder) {
     }
 }
 
-TEST(Render, Xterm256NearestIsTheCubeOrTheGreyRamp) {
-    struct {
-        int rgb[3];
-        int entry;
-    } cases[] = {
-        {{0, 0, 0}, 16},        {{255, 255, 255}, 231}, {{170, 0, 0}, 124},    {{0, 0, 170}, 19},
-        {{170, 170, 170}, 248}, {{85, 85, 85}, 240},    {{255, 255, 85}, 227}, {{170, 85, 0}, 130},
-        {{129, 76, 101}, 95},   {{80, 165, 214}, 74},   {{20, 93, 109}, 23},   {{133, 20, 24}, 88},
-        {{186, 157, 85}, 143},  {{121, 93, 85}, 95},    {{8, 8, 8}, 232},      {{238, 238, 238}, 255},
-        {{95, 135, 175}, 67},   {{128, 128, 128}, 244},
-    };
-    for (auto& c : cases) EXPECT_EQ(xterm256_nearest(c.rgb), c.entry) << c.rgb[0] << "," << c.rgb[1] << "," << c.rgb[2];
-}
-
 TEST(Render, ChangingTheFormRepaintsEverything) {
     ScriptConsole sc;
     std::mt19937 rng(5);
@@ -283,46 +270,6 @@ TEST(Render, ChangingTheFormRepaintsEverything) {
     Emulator em(80, 25, ColourForm::Ansi16);
     em.feed(out);
     expect_shows(em);
-}
-
-TEST(ColourForm, ChosenOnceFromTheEnvironment) {
-    constexpr ColourForm D = ColourForm::Direct, P = ColourForm::Xterm256, A = ColourForm::Ansi16;
-    struct {
-        const char *lectern_colors, *colorterm, *term, *tmux;
-        ColourForm form;
-    } cases[] = {
-        {nullptr, nullptr, nullptr, nullptr, A},
-        {nullptr, nullptr, "xterm", nullptr, A},
-        {nullptr, nullptr, "linux", nullptr, A},
-        {nullptr, nullptr, "screen", nullptr, A},
-        {nullptr, nullptr, "vt100", nullptr, A},
-        {nullptr, nullptr, "dumb", nullptr, A},
-        {nullptr, nullptr, "xterm-256color", nullptr, P},
-        {nullptr, nullptr, "screen-256color", nullptr, P},
-        {nullptr, nullptr, "tmux-256color", nullptr, P},
-        {nullptr, nullptr, "rxvt-unicode-256color", nullptr, P},
-        {nullptr, "truecolor", "xterm-256color", nullptr, D},
-        {nullptr, "24bit", "xterm", nullptr, D},
-        {nullptr, "yes", "xterm-256color", nullptr, P},
-        {nullptr, "", "xterm", nullptr, A},
-        {nullptr, nullptr, "xterm-direct", nullptr, D},
-        {nullptr, nullptr, "konsole-direct", nullptr, D},
-        {nullptr, nullptr, "direct", nullptr, A},
-        {nullptr, nullptr, "screen", "/tmp/tmux-0/default,123,0", D},
-        {nullptr, nullptr, "tmux-256color", "/tmp/tmux-0/default,123,0", D},
-        {nullptr, nullptr, "screen", "", A},
-        {"16", "truecolor", "xterm-direct", "/tmp/tmux", A},
-        {"256", nullptr, "vt100", nullptr, P},
-        {"24bit", nullptr, "linux", nullptr, D},
-        {"truecolor", nullptr, "linux", nullptr, A},  // not one of the three: the rule decides
-        {"", nullptr, "xterm-256color", nullptr, P},
-    };
-    for (auto& c : cases) {
-        auto s = [](const char* v) { return v ? std::string("\"") + v + "\"" : std::string("unset"); };
-        EXPECT_EQ(choose_colour_form(c.lectern_colors, c.colorterm, c.term, c.tmux), c.form)
-            << "LECTERN_COLORS " << s(c.lectern_colors) << ", COLORTERM " << s(c.colorterm) << ", TERM " << s(c.term)
-            << ", TMUX " << s(c.tmux);
-    }
 }
 
 TEST(Render, BlanksShowOnlyTheirBackgroundAndShortHopsGoForward) {

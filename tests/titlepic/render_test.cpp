@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pcx.h"
+#include "platform/colours.h"
 #include "render.h"
 #include "sixel.h"
 
@@ -199,7 +200,7 @@ std::set<std::string> forms_of(const std::string& o, std::set<int>* entries = nu
 }
 
 struct Form {
-    int form;
+    ColourForm form;
     const char* name;
 };
 
@@ -217,7 +218,7 @@ TEST(Cells, EachFormSendsOnlyItsOwnColours) {
         if (f.form == COLOURS_256) {
             std::set<int> allowed = {16};  // the black screen
             for (int i = 0; i < 256; i++)
-                allowed.insert(nearest256(level8(dac[i * 3]), level8(dac[i * 3 + 1]), level8(dac[i * 3 + 2])));
+                allowed.insert(xterm256_nearest(level8(dac[i * 3]), level8(dac[i * 3 + 1]), level8(dac[i * 3 + 2])));
             for (int e : entries) EXPECT_TRUE(allowed.count(e)) << "entry " << e;
         }
     }
@@ -226,7 +227,7 @@ TEST(Cells, EachFormSendsOnlyItsOwnColours) {
 // A picture of one known colour in each form.
 TEST(Cells, AKnownColourInEachForm) {
     struct {
-        int form;
+        ColourForm form;
         unsigned char level[3];
         const char* sgr;
     } cases[] = {
@@ -251,52 +252,14 @@ TEST(Cells, AKnownColourInEachForm) {
 }
 
 TEST(Cells, BlackScreenInEachForm) {
-    const std::pair<int, const char*> cases[] = {{COLOURS_24BIT, "\x1b[0;48;2;0;0;0m\x1b[2J\x1b[H"},
-                                                 {COLOURS_256, "\x1b[0;48;5;16m\x1b[2J\x1b[H"},
-                                                 {COLOURS_16, "\x1b[0;40m\x1b[2J\x1b[H"}};
+    const std::pair<ColourForm, const char*> cases[] = {{COLOURS_24BIT, "\x1b[0;48;2;0;0;0m\x1b[2J\x1b[H"},
+                                                        {COLOURS_256, "\x1b[0;48;5;16m\x1b[2J\x1b[H"},
+                                                        {COLOURS_16, "\x1b[0;40m\x1b[2J\x1b[H"}};
     for (auto& c : cases) {
         got.clear();
         render_black(collect, c.first);
         EXPECT_EQ(got, c.second);
     }
-}
-
-TEST(Colours, NearestOfThe16AndOfThe256) {
-    const int rows16[][4] = {{0, 0, 0, 0},       {170, 0, 0, 1},   {255, 0, 0, 1},     {0, 0, 170, 4},
-                             {170, 85, 0, 3},    {85, 85, 85, 8},  {255, 255, 85, 11}, {255, 255, 255, 15},
-                             {200, 200, 200, 7}, {20, 93, 109, 8}, {129, 76, 101, 8},  {90, 90, 250, 12}};
-    for (auto& r : rows16) EXPECT_EQ(nearest16(r[0], r[1], r[2]), r[3]) << r[0] << "," << r[1] << "," << r[2];
-    const int rows256[][4] = {{0, 0, 0, 16},      {255, 255, 255, 231}, {170, 0, 0, 124},    {170, 170, 170, 248},
-                              {129, 76, 101, 95}, {8, 8, 8, 232},       {128, 128, 128, 244}};
-    for (auto& r : rows256) EXPECT_EQ(nearest256(r[0], r[1], r[2]), r[3]) << r[0] << "," << r[1] << "," << r[2];
-}
-
-TEST(Colours, FormChosenFromTheEnvironment) {
-    struct {
-        const char *forced, *colorterm, *term, *tmux;
-        int form;
-    } cases[] = {
-        {nullptr, nullptr, nullptr, nullptr, COLOURS_16},
-        {nullptr, nullptr, "xterm", nullptr, COLOURS_16},
-        {nullptr, nullptr, "linux", nullptr, COLOURS_16},
-        {nullptr, nullptr, "screen", nullptr, COLOURS_16},
-        {nullptr, nullptr, "xterm-256color", nullptr, COLOURS_256},
-        {nullptr, nullptr, "screen-256color", nullptr, COLOURS_256},
-        {nullptr, "truecolor", "xterm", nullptr, COLOURS_24BIT},
-        {nullptr, "24bit", "screen-256color", nullptr, COLOURS_24BIT},
-        {nullptr, "yes", "xterm", nullptr, COLOURS_16},
-        {nullptr, nullptr, "xterm-direct", nullptr, COLOURS_24BIT},
-        {nullptr, nullptr, "screen", "/tmp/tmux-0/default,1,0", COLOURS_24BIT},
-        {nullptr, nullptr, "screen", "", COLOURS_16},
-        {"16", "truecolor", "xterm-direct", "/tmp/tmux", COLOURS_16},
-        {"256", nullptr, "linux", nullptr, COLOURS_256},
-        {"24bit", nullptr, "vt100", nullptr, COLOURS_24BIT},
-        {"true", nullptr, "xterm-256color", nullptr, COLOURS_256},
-    };
-    for (auto& c : cases)
-        EXPECT_EQ(colourform(c.forced, c.colorterm, c.term, c.tmux), c.form)
-            << (c.forced ? c.forced : "-") << " " << (c.colorterm ? c.colorterm : "-") << " " << (c.term ? c.term : "-")
-            << " " << (c.tmux ? c.tmux : "-");
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// What the environment says about the terminal: in which form it takes
+// colours.
+#pragma once
+
+// The environment values the rules read, each null when unset.
+struct TermEnv {
+    const char* lectern_colors = nullptr;  // LECTERN_COLORS: 24bit, 256 or 16 forces the colour form
+    const char* colorterm = nullptr;       // COLORTERM: truecolor or 24bit when the terminal says so
+    const char* term = nullptr;            // TERM
+    const char* tmux = nullptr;            // TMUX: set inside tmux
+};
+
+// The values of this process's environment.
+TermEnv term_env();
+
+// How colours are written to the terminal.
+enum class ColourForm {
+    Direct,    // 24-bit colour: every hue exactly
+    Xterm256,  // the xterm 256-colour palette: the nearest entry of its colour cube or grey ramp
+    Ansi16,    // the 16 ANSI colours: the terminal's own palette gives the hues
+};
+
+// The colour form for a terminal described by env: LECTERN_COLORS decides
+// when it is 24bit, 256 or 16; otherwise 24-bit when COLORTERM is truecolor
+// or 24bit, when TERM ends in -direct, or inside tmux (TMUX set); else the
+// 256-colour palette when TERM names 256 colours; else the 16 colours. An
+// empty TMUX counts as unset.
+ColourForm choose_colour_form(const TermEnv& env);

@@ -1,0 +1,77 @@
+// What the environment says about the terminal: one table for the colour
+// form that lectern and titlepic both use.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/termenv.h"
+
+namespace {
+
+TEST(ColourForm, ChosenFromTheEnvironment) {
+    constexpr ColourForm D = ColourForm::Direct, P = ColourForm::Xterm256, A = ColourForm::Ansi16;
+    const char* tmux = "/tmp/tmux-1000/default,4242,0";
+    struct {
+        TermEnv env;  // LECTERN_COLORS, COLORTERM, TERM, TMUX
+        ColourForm form;
+    } cases[] = {
+        // TERM alone
+        {{nullptr, nullptr, nullptr, nullptr}, A},
+        {{nullptr, nullptr, "xterm", nullptr}, A},
+        {{nullptr, nullptr, "linux", nullptr}, A},
+        {{nullptr, nullptr, "screen", nullptr}, A},
+        {{nullptr, nullptr, "vt100", nullptr}, A},
+        {{nullptr, nullptr, "dumb", nullptr}, A},
+        {{nullptr, nullptr, "xterm-256color", nullptr}, P},
+        {{nullptr, nullptr, "screen-256color", nullptr}, P},
+        {{nullptr, nullptr, "tmux-256color", nullptr}, P},
+        {{nullptr, nullptr, "rxvt-unicode-256color", nullptr}, P},
+        {{nullptr, nullptr, "xterm-direct", nullptr}, D},
+        {{nullptr, nullptr, "konsole-direct", nullptr}, D},
+        {{nullptr, nullptr, "direct", nullptr}, A},
+        // COLORTERM
+        {{nullptr, "truecolor", "xterm", nullptr}, D},
+        {{nullptr, "truecolor", "xterm-256color", nullptr}, D},
+        {{nullptr, "24bit", "xterm", nullptr}, D},
+        {{nullptr, "24bit", "screen-256color", nullptr}, D},
+        {{nullptr, "yes", "xterm", nullptr}, A},
+        {{nullptr, "yes", "xterm-256color", nullptr}, P},
+        {{nullptr, "", "xterm", nullptr}, A},
+        // inside tmux, which converts 24-bit colour for its own terminal
+        {{nullptr, nullptr, "screen", tmux}, D},
+        {{nullptr, nullptr, "tmux-256color", tmux}, D},
+        {{nullptr, nullptr, "screen", ""}, A},
+        // LECTERN_COLORS first
+        {{"16", "truecolor", "xterm-direct", tmux}, A},
+        {{"256", nullptr, "vt100", nullptr}, P},
+        {{"256", nullptr, "linux", nullptr}, P},
+        {{"24bit", nullptr, "linux", nullptr}, D},
+        {{"24bit", nullptr, "vt100", nullptr}, D},
+        {{"truecolor", nullptr, "linux", nullptr}, A},  // not one of the three: the rule decides
+        {{"true", nullptr, "xterm-256color", nullptr}, P},
+        {{"", nullptr, "xterm-256color", nullptr}, P},
+    };
+    for (auto& c : cases) {
+        auto s = [](const char* v) { return v ? std::string("\"") + v + "\"" : std::string("unset"); };
+        EXPECT_EQ(choose_colour_form(c.env), c.form)
+            << "LECTERN_COLORS " << s(c.env.lectern_colors) << ", COLORTERM " << s(c.env.colorterm) << ", TERM "
+            << s(c.env.term) << ", TMUX " << s(c.env.tmux);
+    }
+}
+
+TEST(TermEnv, ReadFromTheEnvironment) {
+    setenv("LECTERN_COLORS", "256", 1);
+    setenv("COLORTERM", "truecolor", 1);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("TMUX", "/tmp/tmux-1/default,1,0", 1);
+    TermEnv e = term_env();
+    EXPECT_STREQ(e.lectern_colors, "256");
+    EXPECT_STREQ(e.colorterm, "truecolor");
+    EXPECT_STREQ(e.term, "xterm-256color");
+    EXPECT_STREQ(e.tmux, "/tmp/tmux-1/default,1,0");
+    unsetenv("TMUX");
+    EXPECT_EQ(term_env().tmux, nullptr);
+}
+
+}  // namespace
