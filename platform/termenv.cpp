@@ -20,6 +20,7 @@ TermEnv term_env() {
     e.colorterm = std::getenv("COLORTERM");
     e.term = std::getenv("TERM");
     e.tmux = std::getenv("TMUX");
+    e.sty = std::getenv("STY");
     return e;
 }
 
@@ -30,7 +31,9 @@ ColourForm choose_colour_form(const TermEnv& env) {
     if (is(env.colorterm, "truecolor") || is(env.colorterm, "24bit")) return ColourForm::Direct;
     std::size_t n = env.term != nullptr ? std::strlen(env.term) : 0;
     if (n >= 7 && std::strcmp(env.term + n - 7, "-direct") == 0) return ColourForm::Direct;
-    if (given(env.tmux)) return ColourForm::Direct;  // tmux converts for the terminal it runs in
+    // tmux converts 24-bit colour for the terminal it runs in; GNU screen
+    // started inside tmux keeps TMUX set but does not.
+    if (given(env.tmux) && !given(env.sty)) return ColourForm::Direct;
     if (env.term != nullptr && std::strstr(env.term, "256col") != nullptr) return ColourForm::Xterm256;
     return ColourForm::Ansi16;
 }

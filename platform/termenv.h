@@ -8,6 +8,7 @@ struct TermEnv {
     const char* colorterm = nullptr;       // COLORTERM: truecolor or 24bit when the terminal says so
     const char* term = nullptr;            // TERM
     const char* tmux = nullptr;            // TMUX: set inside tmux
+    const char* sty = nullptr;             // STY: set inside GNU screen
 };
 
 // The values of this process's environment.
@@ -22,7 +23,8 @@ enum class ColourForm {
 
 // The colour form for a terminal described by env: LECTERN_COLORS decides
 // when it is 24bit, 256 or 16; otherwise 24-bit when COLORTERM is truecolor
-// or 24bit, when TERM ends in -direct, or inside tmux (TMUX set); else the
-// 256-colour palette when TERM names 256 colours; else the 16 colours. An
-// empty TMUX counts as unset.
+// or 24bit, when TERM ends in -direct, or inside tmux (TMUX set) unless GNU
+// screen runs inside it (STY set: screen is the terminal in front, and 4.x
+// drops 24-bit colour); else the 256-colour palette when TERM names 256
+// colours; else the 16 colours. An empty TMUX or STY counts as unset.
 ColourForm choose_colour_form(const TermEnv& env);

@@ -87,6 +87,9 @@ form_run "TERM=screen-256color" "-u TMUX -u COLORTERM TERM=screen-256color" 256 
 form_run "TERM=screen" "-u TMUX -u COLORTERM TERM=screen" 16 "[44m"
 form_run "TERM=linux" "-u TMUX -u COLORTERM TERM=linux" 16 "[44m"
 form_run "LECTERN_COLORS=16 in tmux" "LECTERN_COLORS=16" 16 "[44m"
+# GNU screen inside tmux keeps TMUX; STY says screen is in front, so TERM decides.
+form_run "GNU screen in tmux" "-u COLORTERM STY=4711.pts-3.host TERM=screen" 16 "[44m"
+form_run "GNU screen in tmux, 256 colours" "-u COLORTERM STY=4711.pts-3.host TERM=screen-256color" 256 "48;5;95m"
 form_run "LECTERN_COLORS=256" "-u TMUX LECTERN_COLORS=256 TERM=xterm" 256 "48;5;95m"
 form_run "LECTERN_COLORS=24bit" "-u TMUX -u COLORTERM LECTERN_COLORS=24bit TERM=vt100" 24bit "48;2;129;76;101"
 

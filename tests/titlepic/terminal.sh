@@ -148,7 +148,8 @@ forms_seen() {
 n=0
 for want in "24bit:" "24bit:-u TMUX COLORTERM=truecolor TERM=xterm" "24bit:-u TMUX -u COLORTERM TERM=xterm-direct" \
     "256:-u TMUX -u COLORTERM TERM=xterm-256color" "16:-u TMUX -u COLORTERM TERM=screen" \
-    "16:-u TMUX -u COLORTERM TERM=linux" "16:LECTERN_COLORS=16" "256:-u TMUX LECTERN_COLORS=256 TERM=vt100"; do
+    "16:-u TMUX -u COLORTERM TERM=linux" "16:LECTERN_COLORS=16" "256:-u TMUX LECTERN_COLORS=256 TERM=vt100" \
+    "16:-u COLORTERM STY=4711.pts-3.host TERM=screen" "256:-u COLORTERM STY=4711.pts-3.host TERM=screen-256color"; do
     n=$((n + 1))
     run="form$n"
     start "$work/ok" "$run" "${want#*:}"
