@@ -76,15 +76,16 @@ void enter_raw() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Gives the terminal back: colours, cursor, main screen, termios; input still
-// pending is dropped so that stray bytes never reach the shell. Safe to call
-// twice and from a signal handler; a signal that comes meanwhile waits
-// until it is done.
-void restore() {
+// Gives the terminal back: the last frame's len bytes at last when given,
+// then colours, cursor, main screen, termios; input still pending is dropped
+// so that stray bytes never reach the shell. Safe to call twice and from a
+// signal handler; a signal that comes meanwhile waits until it is done.
+void restore(const char* last = nullptr, std::size_t len = 0) {
     sigset_t old;
     block_signals(&old);
     if (raw_active) {
         raw_active = 0;
+        if (len > 0) write_all(STDOUT_FILENO, last, len);
         write_all(STDOUT_FILENO, LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
         raw_leave(STDIN_FILENO, saved_tio);
     }
@@ -270,8 +271,15 @@ void TerminalBackend::present(bool force) {
     if (!out_.empty()) write_all(STDOUT_FILENO, out_.data(), out_.size());
 }
 
+// The program's last screen (it clears it to white on black on the way out,
+// the cursor at the top left) goes to the terminal before the main screen
+// comes back, so that a terminal without an alternate screen shows that and
+// not the last menu.
 void TerminalBackend::terminate(int status, const char* note) {
-    restore_for_good();
+    out_.clear();
+    render_frame(con_screen, shown_, cols_, rows_, form_, out_);
+    leaving = 1;
+    restore(out_.data(), out_.size());
     if (note) write_all(STDERR_FILENO, note, std::strlen(note));
     std::exit(status);
 }

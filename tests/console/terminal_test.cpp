@@ -20,6 +20,8 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "emulator.h"
+#include "screen/screen.h"
 
 namespace {
 
@@ -64,6 +66,16 @@ struct Child {
             out.append(buf, static_cast<std::size_t>(n));
         }
         return true;
+    }
+
+    // Reads what the child writes until want shows up, for up to about five
+    // seconds. False when it does not.
+    bool read_until(const std::string& want) {
+        for (int i = 0; i < 500; ++i) {
+            if (out.find(want) != std::string::npos) return true;
+            if (!drain(10)) return out.find(want) != std::string::npos;
+        }
+        return false;
     }
 
     // Waits for the child to stop or end, reading its output meanwhile; up to
@@ -216,6 +228,46 @@ TEST(Terminal, BackgroundStartWaitsForTheForeground) {
     ASSERT_TRUE(WIFEXITED(st)) << "status " << st;
     EXPECT_EQ(WEXITSTATUS(st), 0) << "10: did not stop, 11: took the settings in the background, 12-13: bad end";
     EXPECT_EQ(c.entered(), 1);
+    EXPECT_TRUE(c.cooked());
+}
+
+// The program clears its screen to white on black on the way out; that
+// screen reaches the terminal before the main screen comes back, so that a
+// terminal without an alternate screen is left blank, not showing the last
+// menu with the shell's prompt after it.
+TEST(Terminal, LeavingSendsTheClearedScreenBeforeTheMainScreen) {
+    Child c([] {
+        setenv("LECTERN_COLORS", "16", 1);
+        con_start();
+        textbackground(1);
+        textcolor(14);
+        clrscr();
+        gotoxy(30, 12);
+        cputs("THE LAST MENU");
+        gotoxy(1, 25);
+        getch();  // shows the screen and waits for a key
+        quit();   // the program's own way out
+    });
+    ASSERT_GT(c.pid, 0);
+    ASSERT_TRUE(c.read_until("THE LAST MENU")) << "the screen never came";
+    ASSERT_EQ(write(c.fd, "x", 1), 1);
+    int st = c.wait();
+    ASSERT_TRUE(WIFEXITED(st)) << "status " << st;
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    std::size_t leave = c.out.rfind("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos) << "the main screen never came back";
+    Emulator em(80, 25, ColourForm::Ansi16);
+    em.feed(c.out.substr(0, leave));
+    int stale = 0;
+    for (int r = 1; r <= 25; ++r)
+        for (int col = 1; col <= 80; ++col) {
+            const Emulator::Glyph& g = em.at(col, r);
+            if (g.ch != U' ' || g.bg != "40") ++stale;
+        }
+    EXPECT_EQ(stale, 0) << "cells not blank on black when the main screen comes back";
+    EXPECT_EQ(em.x, 1);
+    EXPECT_EQ(em.y, 1);
+    EXPECT_TRUE(em.cursor_on);
     EXPECT_TRUE(c.cooked());
 }
 

@@ -35,6 +35,18 @@ check "status 0" status_is 0
 check "terminal settings restored" same_stty
 check "normal screen back" marker_back
 
+# --- a terminal without an alternate screen: leaving leaves it blank ------------------------
+# (the Linux console; tmux with alternate-screen off; GNU screen with altscreen off)
+printf 'set -g alternate-screen off\n' >"$WORK/noalt.conf"
+TMUX_CONF="$WORK/noalt.conf" start 80 25
+check "no alternate screen: main screen appears" wait_for "Read a scripture quoting"
+t send-keys -t e2e Escape
+check "no alternate screen: Esc ends it" wait_status
+check "no alternate screen: status 0" status_is 0
+check "no alternate screen: the screen is blank after exit" bash -c "! tmux -L '$SOCK' capture-pane -p -t e2e | grep -q '[^[:space:]]'"
+check "no alternate screen: the cursor at the top left" test "$(t display -p -t e2e '#{cursor_x},#{cursor_y}')" = "0,0"
+check "no alternate screen: terminal settings restored" same_stty
+
 # --- ESCDELAY: an arrow key whose Esc comes long before the rest -------------------------
 start 80 25 ESCDELAY=3000
 wait_for "Read a scripture" >/dev/null

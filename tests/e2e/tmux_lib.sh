@@ -59,13 +59,14 @@ wait_status() {
 # Starts PROGRAM in a fresh session of COLSxROWS, behind a marker line on the
 # normal screen, with the terminal's settings saved before and after. A third
 # argument is handed to env(1) before the program: settings such as
-# ESCDELAY=300, or -u TMUX.
+# ESCDELAY=300, or -u TMUX. TMUX_CONF names a tmux configuration file for the
+# server (none when unset).
 start() {
     rm -f "$WORK/status" "$WORK/pid" "$WORK/before" "$WORK/after"
     t kill-server
     RUN=$((RUN + 1))
     SOCK="e2e-$$-$RUN"  # a fresh server for every run
-    t -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
+    t -f "${TMUX_CONF:-/dev/null}" new-session -d -s e2e -x "$1" -y "$2" \
         "ulimit -c 0; trap : INT; cd '$WORK'; echo MARKER-BEFORE-LECTERN; stty -g >before; sh -c 'echo \$\$ >pid; exec env ${3:-} \"$PROGRAM\"'; echo \$? >status; stty -g >after; sleep 60"
     t set-option -t e2e window-size manual
 }
