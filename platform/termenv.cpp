@@ -24,6 +24,8 @@ TermEnv term_env() {
     return e;
 }
 
+bool term_places_cursor(const char* term) { return given(term) && !is(term, "dumb"); }
+
 ColourForm choose_colour_form(const TermEnv& env) {
     if (is(env.lectern_colors, "24bit")) return ColourForm::Direct;
     if (is(env.lectern_colors, "256")) return ColourForm::Xterm256;

@@ -1,5 +1,5 @@
-// What the environment says about the terminal: in which form it takes
-// colours.
+// What the environment says about the terminal: whether it can place the
+// cursor, and in which form it takes colours.
 #pragma once
 
 // The environment values the rules read, each null when unset.
@@ -13,6 +13,10 @@ struct TermEnv {
 
 // The values of this process's environment.
 TermEnv term_env();
+
+// False when TERM is unset, empty or "dumb": a terminal that cannot place the
+// cursor, on which no full screen can be drawn.
+bool term_places_cursor(const char* term);
 
 // How colours are written to the terminal.
 enum class ColourForm {

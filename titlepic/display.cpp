@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -253,6 +254,11 @@ void setmode(int mod) {
     }
     std::memset(vram, 0, sizeof vram);
     if (!isatty(1)) return;
+    if (!term_places_cursor(std::getenv("TERM"))) {  // the terminal is left as it is
+        std::fputs("titlepic: needs a terminal that can place the cursor (TERM is not set, empty or \"dumb\")\n",
+                   stderr);
+        return;
+    }
     catchsigs();
     waitforeground();
     wantraw = rawinit();

@@ -291,6 +291,15 @@ void con_start() {
         std::fputs("lectern: standard input and standard output must be a terminal\n", stderr);
         std::exit(2);
     }
+    // A terminal that cannot place the cursor is left as it is: no raw mode,
+    // no escape sequence.
+    if (!term_places_cursor(std::getenv("TERM"))) {
+        std::fputs(
+            "lectern: the full screen needs a terminal that can place the cursor "
+            "(TERM is not set, empty or \"dumb\")\n",
+            stderr);
+        std::exit(2);
+    }
     // Started in the background: wait for fg, as the terminal would make the
     // program wait, before reading the settings that the shell gives its jobs.
     wait_for_foreground();

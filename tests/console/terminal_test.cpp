@@ -1,5 +1,7 @@
 // The terminal back end on a pseudo-terminal made here, in a forked child:
-// what it leaves the terminal in when signals come at awkward moments.
+// what it leaves the terminal in when signals come at awkward moments, and
+// what it sends on the way out; and the built program on a terminal that
+// cannot place the cursor.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,10 +12,12 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,6 +47,7 @@ struct Child {
         winsize ws{25, 80, 0, 0};
         pid = forkpty(&fd, nullptr, nullptr, &ws);
         if (pid == 0) {
+            setenv("TERM", "xterm", 1);  // a terminal that places the cursor, whatever runs the tests
             body();
             _exit(99);  // body ends the program itself
         }
@@ -269,6 +274,94 @@ TEST(Terminal, LeavingSendsTheClearedScreenBeforeTheMainScreen) {
     EXPECT_EQ(em.y, 1);
     EXPECT_TRUE(em.cursor_on);
     EXPECT_TRUE(c.cooked());
+}
+
+// The built program run with TERM set to term (unset when null) and the
+// given argument (none when null) on an 80x25 pseudo-terminal of its own:
+// its exit status (-1 when it did not end by itself), all it wrote, and
+// whether the terminal's settings are the same after it as before.
+struct Outcome {
+    int status = -1;
+    std::string out;
+    bool same_settings = false;
+};
+Outcome run_lectern(const char* term, const char* arg) {
+    Outcome r;
+    int master = -1, slave = -1;
+    winsize ws{25, 80, 0, 0};
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return r;
+    termios before{};
+    tcgetattr(slave, &before);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(master);
+        if (login_tty(slave) != 0) _exit(126);
+        if (term) {
+            setenv("TERM", term, 1);
+        } else {
+            unsetenv("TERM");
+        }
+        execl(LECTERN_BIN, LECTERN_BIN, arg, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(slave);
+    int st = 0;
+    for (int i = 0; i < 1000; ++i) {  // about five seconds at most
+        pollfd p{master, POLLIN, 0};
+        ssize_t n = 0;
+        if (poll(&p, 1, 5) > 0) {
+            char buf[4096];
+            n = read(master, buf, sizeof buf);
+            if (n > 0) r.out.append(buf, static_cast<std::size_t>(n));
+        }
+        if (n < 0) usleep(5'000);  // hung up: the program is ending
+        if (waitpid(pid, &st, WNOHANG) == pid) {
+            r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+            break;
+        }
+    }
+    if (r.status < 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    for (pollfd p{master, POLLIN, 0}; poll(&p, 1, 50) > 0;) {  // what is still on its way
+        char buf[4096];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        r.out.append(buf, static_cast<std::size_t>(n));
+    }
+    termios after{};
+    tcgetattr(master, &after);
+    r.same_settings = after.c_iflag == before.c_iflag && after.c_oflag == before.c_oflag &&
+                      after.c_cflag == before.c_cflag && after.c_lflag == before.c_lflag &&
+                      std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc) == 0;
+    close(master);
+    return r;
+}
+
+// TERM unset, empty or dumb: the full screen says on standard error that it
+// needs a terminal that can place the cursor and ends with status 2, without
+// raw mode and without one escape sequence.
+TEST(Terminal, WithoutCursorPlacementTheFullScreenSaysSoAndTakesNothing) {
+    for (const char* term : {static_cast<const char*>(nullptr), "", "dumb"}) {
+        SCOPED_TRACE(term ? "TERM=\"" + std::string(term) + "\"" : std::string("TERM unset"));
+        Outcome r = run_lectern(term, nullptr);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find("needs a terminal that can place the cursor"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "an escape sequence was sent";
+        EXPECT_TRUE(r.same_settings) << "the terminal's settings were changed";
+    }
+}
+
+// With arguments lectern is the command line, whatever TERM says.
+TEST(Terminal, TheCommandLineWorksWhateverTerm) {
+    for (const char* term : {static_cast<const char*>(nullptr), "dumb"}) {
+        Outcome r = run_lectern(term, "--version");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("lectern"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("place the cursor"), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace

@@ -261,6 +261,19 @@ check "80x24: a failure status" status_is 1
 check "80x24: the message and the hint on the normal screen" has "Now in 80x24 mode: make the window at least 80x25 (80 columns, 25 rows)"
 check "80x24: terminal settings restored" same_stty
 
+# --- a terminal that cannot place the cursor: the full screen says so, the command line works ---
+for term in dumb "" -; do
+    if [ "$term" = - ]; then name="TERM unset"; set_term="-u TERM"; else name="TERM=$term"; set_term="TERM=$term"; fi
+    start 80 25 "$set_term"
+    check "$name: ends at once" wait_status
+    check "$name: status 2" status_is 2
+    check "$name: says why" has "needs a terminal that can place the cursor"
+    check "$name: terminal settings unchanged" same_stty
+    check "$name: the normal screen all along" test "$(t display -p -t e2e '#{alternate_on}')" = 0
+done
+check "TERM=dumb: the command line works" bash -c "TERM=dumb '$LECTERN' --version | grep -qx 'lectern 1.0'"
+check "TERM unset: the command line works" bash -c "env -u TERM '$LECTERN' --version | grep -qx 'lectern 1.0'"
+
 # --- no terminal at all -----------------------------------------------------------------------
 "$LECTERN" </dev/null >"$WORK/out" 2>"$WORK/err"
 code=$?

@@ -1,5 +1,6 @@
 // What the environment says about the terminal: one table for the colour
-// form that lectern and titlepic both use.
+// form that lectern and titlepic both use, and the terminals that cannot
+// place the cursor.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -88,6 +89,17 @@ TEST(TermEnv, ReadFromTheEnvironment) {
     unsetenv("TMUX");
     EXPECT_EQ(term_env().sty, nullptr);
     EXPECT_EQ(term_env().tmux, nullptr);
+}
+
+TEST(TermEnv, TerminalsThatCannotPlaceTheCursor) {
+    struct {
+        const char* term;
+        bool places;
+    } cases[] = {
+        {nullptr, false}, {"", false},      {"dumb", false}, {"xterm", true},         {"linux", true},
+        {"vt100", true},  {"screen", true}, {"dumb2", true}, {"tmux-256color", true}, {"xterm-direct", true},
+    };
+    for (auto& c : cases) EXPECT_EQ(term_places_cursor(c.term), c.places) << (c.term ? c.term : "unset");
 }
 
 }  // namespace

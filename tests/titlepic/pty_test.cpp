@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <chrono>
 #include <cstring>
@@ -91,6 +92,7 @@ bool start(Child& c, const std::filesystem::path& dir) {
     if (c.pid < 0) return false;
     if (c.pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
+        setenv("TERM", "xterm", 1);  // a terminal that places the cursor, whatever runs the tests
         execl(TITLEPIC, TITLEPIC, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -190,6 +192,46 @@ TEST(Pty, TerminationSignalRestoresTheTerminal) {
     ASSERT_EQ(tcgetattr(ch.fd, &t), 0);
     EXPECT_TRUE(t.c_lflag & ICANON);
     EXPECT_TRUE(t.c_lflag & ECHO);
+}
+
+// TERM unset, empty or dumb: titlepic says on standard error that it needs
+// a terminal that can place the cursor and ends with a failure status,
+// without raw mode and without one escape sequence.
+TEST(Pty, WithoutCursorPlacementItSaysSoAndTakesNothing) {
+    TempDir dir;
+    writefile(dir.path / "TITLE.PCX", picture());
+    for (const char* term : {static_cast<const char*>(nullptr), "", "dumb"}) {
+        SCOPED_TRACE(term ? "TERM=\"" + std::string(term) + "\"" : std::string("TERM unset"));
+        int master = -1, slave = -1;
+        struct winsize ws = {25, 80, 0, 0};
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+        struct termios before;
+        ASSERT_EQ(tcgetattr(slave, &before), 0);
+        Child ch;
+        ch.fd = master;
+        ch.pid = fork();
+        if (ch.pid == 0) {
+            close(master);
+            if (chdir(dir.path.c_str()) != 0 || login_tty(slave) != 0) _exit(126);
+            if (term) {
+                setenv("TERM", term, 1);
+            } else {
+                unsetenv("TERM");
+            }
+            execl(TITLEPIC, TITLEPIC, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(slave);
+        EXPECT_EQ(ch.status(5000), 1);
+        EXPECT_NE(ch.out.find("needs a terminal that can place the cursor"), std::string::npos) << ch.out;
+        EXPECT_EQ(ch.out.find('\x1b'), std::string::npos) << "an escape sequence was sent";
+        struct termios after;
+        ASSERT_EQ(tcgetattr(master, &after), 0);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc), 0);
+    }
 }
 
 }  // namespace
