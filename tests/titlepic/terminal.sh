@@ -48,6 +48,7 @@ waitfor() {
 # Words after the first two are handed to env(1) before titlepic.
 cat > "$work/pane.sh" <<PANE
 ulimit -c 0
+trap : INT  # a Ctrl-C is for titlepic: the script goes on to note its status
 cd "\$1" || exit 1
 name=\$2
 shift 2
@@ -183,6 +184,15 @@ for sig in USR1 USR2 ALRM PIPE XCPU XFSZ VTALRM PROF SYS TRAP IO PWR RTMIN TERM 
         fail "$run: no picture"
     fi
 done
+
+# --- Ctrl-C: the terminal's interrupt, as in lectern (ISIG stays on in raw mode) --
+start "$work/ok" ctrlc
+if waitfor "[ \"\$(pane ctrlc | grep -o \$'\\xe2\\x96\\x80' | wc -l)\" -ge 1500 ]" 100; then
+    t send-keys -t ctrlc C-c
+    ended ctrlc 130
+else
+    fail "ctrlc: no picture"
+fi
 
 # --- a stop (kill -TSTP or -STOP) and fg: the terminal is taken again -------
 # titlepic started from an interactive shell, stopped from outside; after fg
