@@ -76,9 +76,9 @@ void enter_raw() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Gives the terminal back: the last frame's len bytes at last when given,
-// then colours, cursor, main screen, termios; input still pending is dropped
-// so that stray bytes never reach the shell. Safe to call twice and from a
+// Gives the terminal back: first the len bytes at last (the program's last
+// frame) when given, then colours, cursor, main screen, termios; input still
+// pending is dropped so that stray bytes never reach the shell. Safe to call twice and from a
 // signal handler; a signal that comes meanwhile waits until it is done.
 void restore(const char* last = nullptr, std::size_t len = 0) {
     sigset_t old;
@@ -276,9 +276,9 @@ void TerminalBackend::present(bool force) {
 // comes back, so that a terminal without an alternate screen shows that and
 // not the last menu.
 void TerminalBackend::terminate(int status, const char* note) {
+    leaving = 1;
     out_.clear();
     render_frame(con_screen, shown_, cols_, rows_, form_, out_);
-    leaving = 1;
     restore(out_.data(), out_.size());
     if (note) write_all(STDERR_FILENO, note, std::strlen(note));
     std::exit(status);
