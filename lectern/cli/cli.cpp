@@ -6,8 +6,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cli/cli.h"
+#include "cli/folders.h"
 #include "platform/cp437.h"
 #include "store/ascii.h"
 #include "store/scan.h"
@@ -18,25 +20,42 @@ namespace {
 
 const char* const VERSION_LINE = "lectern 1.0\n";
 
+// The help; @DATADIR@ stands for the installed data folder.
 const char* const USAGE =
-    "Usage: lectern [--search WORDS] [--any WORDS] [--books RANGE] [--dir DIR] [--count]\n"
+    "Usage: lectern [--dir DIR]\n"
+    "       lectern [--search WORDS] [--any WORDS] [--books RANGE] [--dir DIR] [--count]\n"
     "       lectern --help | --version\n"
-    "Without arguments lectern is the full-screen reader and search.\n"
+    "Without arguments, or with nothing but --dir, lectern is the full-screen\n"
+    "reader and search.\n"
     "\n"
     "  --search WORDS  the verses that hold every one of these words\n"
     "  --any WORDS     the verses that hold at least one of these words;\n"
     "                  with --search: every --search word and one --any word\n"
     "  --books RANGE   old, new, one book (john, \"1 john\", JO1) or FROM-TO\n"
     "                  (gen-deu, matthew-acts, -mal, rom-); all books by default\n"
-    "  --dir DIR       the folder of the book files (default: the current folder)\n"
+    "  --dir DIR       the folder of the book files, for the full screen too\n"
     "  --count         print only the number of matching verses\n"
     "  --help          print this help\n"
     "  --version       print the version\n"
+    "\n"
+    "The book files (GEN.TXT ... REV.TXT) are read from the folder of --dir, else\n"
+    "from the first of these: the current folder when it holds any of them;\n"
+    "$LECTERN_DIR when set; ${XDG_DATA_HOME:-$HOME/.local/share}/versiculator\n"
+    "and @DATADIR@ when they hold any.\n"
+    "versiculator-import imports the King James Version for you.\n"
     "\n"
     "Words are whole words of letters and digits, compared without case; 20 in\n"
     "all at most, 28 characters each. Each matching verse is printed on one line,\n"
     "as \"JOH 3:16 For God so loved ...\", in UTF-8.\n"
     "Exit status: 0 when a verse matched, 1 when none did, 2 on an error.\n";
+
+// The help with the installed data folder in its place.
+std::string usage() {
+    std::string text = USAGE;
+    const std::size_t at = text.find("@DATADIR@");
+    if (at != std::string::npos) text.replace(at, 9, installed_data_folder);
+    return text;
+}
 
 FILE* cliout;  // where the verses go
 FILE* clierr;  // where the messages go
@@ -116,29 +135,6 @@ void put_record() {
     std::vfprintf(clierr, fmt, ap);
     std::fputc('\n', clierr);
     va_end(ap);
-}
-
-// An argument as it may stand in a message: its control bytes (0x00-0x1F
-// and 0x7F) as their code page 437 glyphs in UTF-8, every other byte as it
-// is, so that nothing typed or pasted can drive the terminal through the
-// error stream. Cut to fit its buffer; two may be in use at one time.
-const char* shown(const char* arg) {
-    static char buf[2][512];
-    static int which;
-    char* out = buf[which];
-    which ^= 1;
-    std::size_t n = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(arg); *p != 0; ++p) {
-        char glyph8[4];
-        const bool control = *p < 0x20 || *p == 0x7F;
-        const int len = control ? utf8_encode(cp437_unicode[*p], glyph8) : 1;
-        if (!control) glyph8[0] = static_cast<char>(*p);
-        if (n + static_cast<std::size_t>(len) >= sizeof buf[0]) break;
-        std::memcpy(out + n, glyph8, static_cast<std::size_t>(len));
-        n += static_cast<std::size_t>(len);
-    }
-    out[n] = '\0';
-    return out;
 }
 
 // The table index of the book that name stands for: a full name or the start
@@ -330,7 +326,10 @@ int cli_found(int) {
     return obroken || ofailed ? 1 : 0;
 }
 
-const char* folder;  // the --dir folder, or null for the current one
+std::string folder;  // the folder of the book files, "" for the current one
+
+// The folder of the book files as a message names it.
+const char* folder_named() { return folder.empty() ? "the current folder" : shown(folder.c_str()); }
 
 // The reference at the head of the last record of book b that stands before
 // its first record over 1,998 characters, into ref (room for 32); empty when
@@ -351,8 +350,7 @@ void last_before_long(int b, char* ref) {
 int cli_trouble(int b, int t) {
     flush_out();
     if (t == SCAN_NOFILE) {
-        fail("cannot open the book file %s.TXT (%s) in %s", booklist[b], booknames[b],
-             folder != nullptr ? shown(folder) : "the current folder");
+        fail("cannot open the book file %s.TXT (%s) in %s", booklist[b], booknames[b], folder_named());
     } else if (t == SCAN_NOREAD) {
         fail("cannot read the book file %s.TXT (%s) whole", booklist[b], booknames[b]);
     } else {
@@ -379,17 +377,12 @@ int run(const Request& rq) {
     if (!set_words(rq)) return 2;
     int sbo = 0, ebo = NBOOKS - 1;
     if (rq.books != nullptr && !parse_range(rq.books, sbo, ebo)) return 2;
-    if (SetBookFolder(rq.dir) != 0) {
-        fail("cannot use the folder '%s': %s", shown(rq.dir), std::strerror(errno));
-        return 2;
-    }
-    folder = rq.dir;
+    if (use_book_folder(rq.dir, installed_data_folder, folder, clierr) != 0) return 2;
     make_glyphs();
     countonly = rq.count;
     found = 0;
     const ScanHooks hooks = {nullptr, nullptr, cli_found, cli_trouble};
     const bool broken = ScanBooks(sbo, ebo, hooks) != 0 && !obroken && !ofailed;
-    SetBookFolder(nullptr);
     if (!broken && rq.count) {
         char num[24];
         const int n = std::snprintf(num, sizeof num, "%ld\n", found);
@@ -414,13 +407,14 @@ int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err) {
     clierr = err;
     olen = 0;
     obroken = ofailed = false;
+    folder.clear();
     Request rq;
     int status = 2;
     if (!parse_args(argc, argv, rq)) {
         status = 2;
     } else if (rq.help || rq.version) {
-        const char* text = rq.help ? USAGE : VERSION_LINE;
-        put(text, std::strlen(text));
+        const std::string text = rq.help ? usage() : VERSION_LINE;
+        put(text.data(), text.size());
         flush_out();
         status = 0;
         if (ofailed) {
@@ -429,7 +423,29 @@ int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err) {
         }
     } else {
         status = run(rq);
+        SetBookFolder(nullptr);
     }
+    std::fflush(err);
+    return status;
+}
+
+bool lectern_wants_screen(int argc, const char* const* argv, const char** dir) {
+    *dir = nullptr;
+    if (argc == 1) return true;
+    if (argc == 2 && std::strncmp(argv[1], "--dir=", 6) == 0) {
+        *dir = argv[1] + 6;
+        return true;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--dir") == 0) {
+        *dir = argv[2];
+        return true;
+    }
+    return false;
+}
+
+int lectern_screen_folder(const char* dir, FILE* err) {
+    std::string chosen;
+    const int status = use_book_folder(dir, installed_data_folder, chosen, err);
     std::fflush(err);
     return status;
 }
