@@ -2,14 +2,18 @@
 // the screen, for people who want to pipe verses into other tools. The words
 // go into the word list as typed words do, the books through FindBooks and
 // GetBookNo, and the books are scanned by the same ScanBooks as on the screen.
+// --show prints the verses of references, read as the reader reads them.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/folders.h"
+#include "cli/refs.h"
+#include "cli/show.h"
 #include "platform/cp437.h"
 #include "store/ascii.h"
 #include "store/scan.h"
@@ -23,7 +27,9 @@ const char* const VERSION_LINE = "lectern 1.0\n";
 // The help; @DATADIR@ stands for the installed data folder.
 const char* const USAGE =
     "Usage: lectern [--dir DIR]\n"
-    "       lectern [--search WORDS] [--any WORDS] [--books RANGE] [--dir DIR] [--count]\n"
+    "       lectern [--search WORDS] [--any WORDS] [--books RANGE] [--count]\n"
+    "               [--dir DIR]\n"
+    "       lectern --show REF [--show REF]... [--dir DIR]\n"
     "       lectern --help | --version\n"
     "Without arguments, or with nothing but --dir, lectern is the full-screen\n"
     "reader and search.\n"
@@ -33,8 +39,14 @@ const char* const USAGE =
     "                  with --search: every --search word and one --any word\n"
     "  --books RANGE   old, new, one book (john, \"1 john\", JO1) or FROM-TO\n"
     "                  (gen-deu, matthew-acts, -mal, rom-); all books by default\n"
-    "  --dir DIR       the folder of the book files, for the full screen too\n"
     "  --count         print only the number of matching verses\n"
+    "  --show REF      print the verses of a reference: a book (jude), a chapter\n"
+    "                  (\"ps 23\"), chapters (\"ps 23-24\"), a verse (\"john 3:16\") or\n"
+    "                  verses (\"john 3:16-18\", \"gen 1:31-2:3\"); books as --books\n"
+    "                  takes them. Again for more, printed in the order given;\n"
+    "                  not together with a search\n"
+
+    "  --dir DIR       the folder of the book files, for the full screen too\n"
     "  --help          print this help\n"
     "  --version       print the version\n"
     "\n"
@@ -45,9 +57,18 @@ const char* const USAGE =
     "versiculator-import imports the King James Version for you.\n"
     "\n"
     "Words are whole words of letters and digits, compared without case; 20 in\n"
-    "all at most, 28 characters each. Each matching verse is printed on one line,\n"
-    "as \"JOH 3:16 For God so loved ...\", in UTF-8.\n"
-    "Exit status: 0 when a verse matched, 1 when none did, 2 on an error.\n";
+    "all at most, 28 characters each. Each verse is printed on one line, as\n"
+    "\"JOH 3:16 For God so loved ...\", in UTF-8.\n"
+    "\n"
+    "Examples:\n"
+    "  lectern --dir ~/bibles/kjv                  the full screen on these books\n"
+    "  lectern --search \"jesus wept\" --books new\n"
+    "  lectern --any \"faith hope charity\" --count\n"
+    "  lectern --show \"john 3:16\" --show \"ps 23\"\n"
+
+    "\n"
+    "Exit status: 0 when a verse matched or was shown, 1 when none matched,\n"
+    "2 on an error.\n";
 
 // The help with the installed data folder in its place.
 std::string usage() {
@@ -65,6 +86,8 @@ std::size_t olen;
 bool obroken;  // the reader went away (EPIPE): stop quietly
 bool ofailed;  // another write error
 int oerrno;    // the error of the write that failed
+bool oheld;    // the output is held back in held, not written (yet)
+std::string held;
 
 // One byte of a book file as it goes out: its UTF-8 text and length. Line
 // feeds and tabs are blanks, every other control byte and every byte from 127
@@ -88,9 +111,12 @@ void make_glyphs() {
     }
 }
 
-// Writes what obuf holds; a write error sets obroken or ofailed.
+// Writes what obuf holds, or adds it to held while the output is held back;
+// a write error sets obroken or ofailed.
 void flush_out() {
-    if (olen > 0 && !obroken && !ofailed) {
+    if (oheld) {
+        held.append(obuf, olen);
+    } else if (olen > 0 && !obroken && !ofailed) {
         errno = 0;
         if (std::fwrite(obuf, 1, olen, cliout) != olen || std::fflush(cliout) != 0) {
             if (errno == EPIPE)
@@ -127,6 +153,19 @@ void put_record() {
     olen = static_cast<std::size_t>(o - obuf);
 }
 
+// Writes what was held back, then writes as it comes again.
+void let_out() {
+    flush_out();
+    oheld = false;
+    for (std::size_t at = 0; at < held.size() && !obroken && !ofailed; at += sizeof obuf) {
+        const std::size_t n = held.size() - at < sizeof obuf ? held.size() - at : sizeof obuf;
+        std::memcpy(obuf, held.data() + at, n);
+        olen = n;
+        flush_out();
+    }
+    held.clear();
+}
+
 // A one-line message on the error stream, "lectern: " in front.
 [[gnu::format(printf, 1, 2)]] void fail(const char* fmt, ...) {
     std::va_list ap;
@@ -137,37 +176,17 @@ void put_record() {
     va_end(ap);
 }
 
-// The table index of the book that name stands for: a full name or the start
-// of one, in any case, as the search dialog takes it, else a book code. A
-// text that is exactly a code names that book even when it also starts
-// several names (JUD is Jude, PHI Philippians). -1 with a message when none
-// or several books fit.
+// The table index of the book that name stands for (see lookup_book); -1
+// with a message when none or several books fit.
 int find_book(const char* name, const char* range) {
     if (name[0] == '\0') {
         fail("a book is missing in the range '%s'", shown(range));
         return -1;
     }
-    int found[NBOOKS];
-    const int n = FindBooks(name, found, NBOOKS);
-    int code = 999;
-    if (std::strlen(name) == 3) {
-        char bk[4];
-        std::memcpy(bk, name, 4);
-        code = GetBookNo(bk);
-    }
-    if (n == 1) return found[0];
-    if (code != 999) return code;
-    if (n == 0) {
-        fail("unknown book '%s'", shown(name));
-        return -1;
-    }
-    char list[NBOOKS * 18] = "";
-    for (int i = 0; i < n; ++i) {
-        if (i > 0) std::strcat(list, ", ");
-        std::strcat(list, booknames[found[i]]);
-    }
-    fail("the book '%s' fits %d books: %s", shown(name), n, list);
-    return -1;
+    std::string why;
+    const int b = lookup_book(name, why);
+    if (b < 0) fail("%s", shown(why.c_str()));
+    return b;
 }
 
 // Copies the text from b to e into out (room for n), blanks at both ends left
@@ -224,23 +243,27 @@ bool parse_range(const char* text, int& sbo, int& ebo) {
 
 // What the command line asks for.
 struct Request {
-    const char* all = nullptr;    // --search
-    const char* any = nullptr;    // --any
-    const char* books = nullptr;  // --books
-    const char* dir = nullptr;    // --dir
+    const char* all = nullptr;      // --search
+    const char* any = nullptr;      // --any
+    const char* books = nullptr;    // --books
+    const char* dir = nullptr;      // --dir
+    std::vector<const char*> show;  // --show, in the order given
     bool count = false;
     bool help = false;
     bool version = false;
 };
 
 // Reads the arguments into rq. False with a message on an unknown option, a
-// missing value, an option given twice or a stray argument.
+// missing or wrong value, an option given twice or a stray argument.
+// --show may be given any number of times.
 bool parse_args(int argc, const char* const* argv, Request& rq) {
     struct Valued {
         const char* name;
         const char** to;
     };
-    const Valued valued[] = {{"--search", &rq.all}, {"--any", &rq.any}, {"--books", &rq.books}, {"--dir", &rq.dir}};
+    const char* show = nullptr;
+    const Valued valued[] = {
+        {"--search", &rq.all}, {"--any", &rq.any}, {"--books", &rq.books}, {"--dir", &rq.dir}, {"--show", &show}};
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
@@ -269,7 +292,9 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
                 fail("option '%s' needs a value", v.name);
                 return false;
             }
-            if (*v.to != nullptr) {
+            if (v.to == &show) {
+                rq.show.push_back(value);
+            } else if (*v.to != nullptr) {
                 fail("option '%s' is given twice", v.name);
                 return false;
             }
@@ -279,7 +304,7 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
         if (a[0] == '-')
             fail("unknown option '%s' (see lectern --help)", shown(a));
         else
-            fail("unexpected argument '%s': words go behind --search or --any", shown(a));
+            fail("unexpected argument '%s': words go behind --search or --any, a reference behind --show", shown(a));
         return false;
     }
     return true;
@@ -368,10 +393,86 @@ int cli_trouble(int b, int t) {
     return 1;
 }
 
+// A verse of --show.
+int show_verse() {
+    put_record();
+    return 0;
+}
+
+// The message for a reference whose verses could not be read (a ShowTrouble).
+void show_trouble(const char* ref, const VerseRange& r, int t, const char* where) {
+    const char* code = booklist[r.book];
+    const char* name = booknames[r.book];
+    switch (t) {
+        case SHOW_NOFILE:
+            fail("--show '%s': cannot open the book file %s.TXT (%s) in %s", shown(ref), code, name, folder_named());
+            break;
+        case SHOW_NOREAD:
+            fail("--show '%s': cannot read the book file %s.TXT (%s) whole", shown(ref), code, name);
+            break;
+        case SHOW_LONG:
+            fail("--show '%s': the book file %s.TXT (%s) holds a record of more than 1998 characters%s%s", shown(ref),
+                 code, name, where[0] != '\0' ? " at " : " in the range", where);
+            break;
+        case SHOW_NOCHAPTER: fail("--show '%s': %s has no chapter %d", shown(ref), name, r.ch1); break;
+        case SHOW_NOVERSE: fail("--show '%s': %s %d has no verse %d", shown(ref), name, r.ch1, r.vs1); break;
+        default:
+            if (r.ch1 == 0)
+                fail("--show '%s': the book file %s.TXT (%s) holds no verse", shown(ref), code, name);
+            else
+                fail("--show '%s': there is no verse in that range", shown(ref));
+            break;
+    }
+}
+
+// --show: every reference is read and its verses held back; only when all
+// of them are there do they go out, in the order given.
+int run_show(const Request& rq) {
+    if (rq.all != nullptr || rq.any != nullptr) {
+        fail("use --show or --search/--any, not both");
+        return 2;
+    }
+    if (rq.books != nullptr || rq.count) {
+        fail("%s goes with --search or --any, not with --show", rq.books != nullptr ? "--books" : "--count");
+        return 2;
+    }
+    std::vector<VerseRange> ranges(rq.show.size());
+    for (std::size_t i = 0; i < rq.show.size(); ++i) {
+        std::string why;
+        if (!parse_reference(rq.show[i], ranges[i], why)) {
+            fail("--show '%s': %s", shown(rq.show[i]), shown(why.c_str()));
+            return 2;
+        }
+    }
+    if (use_book_folder(rq.dir, installed_data_folder, folder, clierr) != 0) return 2;
+    make_glyphs();
+    oheld = true;
+    held.clear();
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        long count = 0;
+        char where[32];
+        const int t = walk_range(ranges[i], show_verse, count, where);
+        if (t != SHOW_OK) {
+            olen = 0;
+            oheld = false;
+            held.clear();
+            show_trouble(rq.show[i], ranges[i], t, where);
+            return 2;
+        }
+    }
+    let_out();
+    if (ofailed) {
+        fail("cannot write the output: %s", std::strerror(oerrno));
+        return 2;
+    }
+    return 0;
+}
+
 // The search itself, once the arguments are read: words, range, folder, scan.
 int run(const Request& rq) {
+    if (!rq.show.empty()) return run_show(rq);
     if (rq.all == nullptr && rq.any == nullptr) {
-        fail("no words to search for: give --search WORDS or --any WORDS (see lectern --help)");
+        fail("nothing to do: give --search WORDS, --any WORDS or --show REFERENCE (see lectern --help)");
         return 2;
     }
     if (!set_words(rq)) return 2;
@@ -406,7 +507,7 @@ int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err) {
     cliout = out;
     clierr = err;
     olen = 0;
-    obroken = ofailed = false;
+    obroken = ofailed = oheld = false;
     folder.clear();
     Request rq;
     int status = 2;

@@ -1,13 +1,13 @@
-// lectern from the command line: searching the books without the screen, and
-// the choice of the books' folder before the screen.
+// lectern from the command line: searching the books and printing verses
+// without the screen, and the choice of the books' folder before the screen.
 #pragma once
 
 #include <cstdio>
 
-// lectern with arguments: a search from the command line whose verses go to
-// out and whose messages go to err, or the help or the version. Needs no
-// terminal. Returns the exit status: 0 when a verse matched, 1 when none did,
-// 2 on an error.
+// lectern with arguments: a search from the command line, or the verses of
+// references (--show), whose verses go to out and whose messages go to err,
+// or the help or the version. Needs no terminal. Returns the exit status: 0
+// when a verse matched or was shown, 1 when none matched, 2 on an error.
 int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err);
 
 // True when the arguments ask for the full-screen program: none at all, or

@@ -179,9 +179,15 @@ TEST_F(Cli, EveryErrorIsOneLineAndStatus2) {
         {{"-x", "--search", "a"}, "lectern: unknown option '-x' (see lectern --help)"},
         {{"--search"}, "lectern: option '--search' needs a value"},
         {{"--search", "a", "--books"}, "lectern: option '--books' needs a value"},
-        {{"lamp"}, "lectern: unexpected argument 'lamp': words go behind --search or --any"},
+        {{"lamp"}, "lectern: unexpected argument 'lamp': words go behind --search or --any, a reference behind --show"},
         {{"--search", "a", "--search", "b"}, "lectern: option '--search' is given twice"},
-        {{"--count"}, "lectern: no words to search for: give --search WORDS or --any WORDS (see lectern --help)"},
+        {{"--count"},
+         "lectern: nothing to do: give --search WORDS, --any WORDS or --show REFERENCE (see lectern --help)"},
+        {{"--show", "john 3:16", "--search", "a"}, "lectern: use --show or --search/--any, not both"},
+        {{"--any", "a", "--show", "john 3:16"}, "lectern: use --show or --search/--any, not both"},
+        {{"--show", "john 3:16", "--books", "new"}, "lectern: --books goes with --search or --any, not with --show"},
+        {{"--show", "john 3:16", "--count"}, "lectern: --count goes with --search or --any, not with --show"},
+        {{"--show"}, "lectern: option '--show' needs a value"},
         {{"--search", ", ; !"}, "lectern: no word to search for in --search ', ; !'"},
         {{"--search", ""}, "lectern: no word to search for in --search ''"},
         {{"--search", "a", "--any", "--"}, "lectern: no word to search for in --any '--'"},
@@ -269,13 +275,17 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_NE(r.out.find("Exit status"), std::string::npos);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(cli({"-h"}).out, r.out);
-    // Every option and the folders in their order.
+    // Every option, the folders in their order, and examples.
     for (const char* part :
-         {"--search WORDS", "--any WORDS", "--books RANGE", "--count", "--dir DIR", "--help", "--version",
-          "$LECTERN_DIR", "${XDG_DATA_HOME:-$HOME/.local/share}/versiculator", "versiculator-import"})
+         {"--search WORDS", "--any WORDS", "--books RANGE", "--count", "--show REF", "--dir DIR", "--help", "--version",
+          "$LECTERN_DIR", "${XDG_DATA_HOME:-$HOME/.local/share}/versiculator", "versiculator-import", "Examples:"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
     EXPECT_NE(r.out.find(std::string(" ") + installed_data_folder + " "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("@DATADIR@"), std::string::npos);
+    for (const std::string& l : lines(r.out))
+        if (l.find(installed_data_folder) == std::string::npos) {
+            EXPECT_LE(l.size(), 80u) << l;
+        }
     r = cli({"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "lectern 1.0\n");
