@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "cli/cli.h"
 #include "cli/folders.h"
@@ -28,8 +31,8 @@ const char* const VERSION_LINE = "lectern 1.0\n";
 const char* const USAGE =
     "Usage: lectern [--dir DIR]\n"
     "       lectern [--search WORDS] [--any WORDS] [--books RANGE] [--count]\n"
-    "               [--dir DIR]\n"
-    "       lectern --show REF [--show REF]... [--dir DIR]\n"
+    "               [--color[=WHEN]] [--dir DIR]\n"
+    "       lectern --show REF [--show REF]... [--color[=WHEN]] [--dir DIR]\n"
     "       lectern --help | --version\n"
     "Without arguments, or with nothing but --dir, lectern is the full-screen\n"
     "reader and search.\n"
@@ -45,7 +48,9 @@ const char* const USAGE =
     "                  verses (\"john 3:16-18\", \"gen 1:31-2:3\"); books as --books\n"
     "                  takes them. Again for more, printed in the order given;\n"
     "                  not together with a search\n"
-
+    "  --color[=WHEN]  the references in yellow, the search words in green: WHEN\n"
+    "                  is auto (the default: when the output is a terminal and\n"
+    "                  NO_COLOR is not set), always (also --color alone) or never\n"
     "  --dir DIR       the folder of the book files, for the full screen too\n"
     "  --help          print this help\n"
     "  --version       print the version\n"
@@ -65,7 +70,7 @@ const char* const USAGE =
     "  lectern --search \"jesus wept\" --books new\n"
     "  lectern --any \"faith hope charity\" --count\n"
     "  lectern --show \"john 3:16\" --show \"ps 23\"\n"
-
+    "  lectern --search love --color=always | less -R\n"
     "\n"
     "Exit status: 0 when a verse matched or was shown, 1 when none matched,\n"
     "2 on an error.\n";
@@ -166,6 +171,76 @@ void let_out() {
     held.clear();
 }
 
+// The colours of the output, in SGR sequences that a terminal understands in
+// every colour form: the reference in bright yellow and the search words in
+// green, the colours 14 and 2 of the screen.
+const char SGR_YELLOW[] = "\x1b[93m";
+const char SGR_GREEN[] = "\x1b[32m";
+const char SGR_RESET[] = "\x1b[0m";
+
+// Writes the bytes from to to of the record p at o as put_record does; gives
+// the position behind them.
+char* put_bytes(char* o, const unsigned char* p, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        std::memcpy(o, glyph[p[i]], 4);
+        o += glyphlen[p[i]];
+    }
+    return o;
+}
+
+// Writes the bytes from to to of the record p at o in a colour.
+char* put_coloured(char* o, const unsigned char* p, std::size_t from, std::size_t to, const char* sgr) {
+    const std::size_t n = std::strlen(sgr);
+    std::memcpy(o, sgr, n);
+    o = put_bytes(o + n, p, from, to);
+    std::memcpy(o, SGR_RESET, sizeof SGR_RESET - 1);
+    return o + sizeof SGR_RESET - 1;
+}
+
+// The record in line as put_record writes it, in colour: the reference (its
+// first three words) in yellow and, with words_too, every word of its text
+// that is a search word in green: the words the matcher compares, found by
+// the same GetNextWord and the same loop.
+void put_record_colour(bool words_too) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+    const std::size_t len = std::strlen(line);
+    std::size_t n = len;
+    while (n > 0 && (p[n - 1] == '\n' || p[n - 1] == '\t' || p[n - 1] == ' ')) --n;
+    // Each coloured run is at least one character, and two runs touch only
+    // inside a word of more than 28 letters.
+    const std::size_t colours = (n / 2 + 2) * (sizeof SGR_GREEN + sizeof SGR_RESET);
+    if (olen + 4 * n + 1 + colours > sizeof obuf) flush_out();
+    char* o = obuf + olen;
+    char wrd[WORDLEN], w2[WORDLEN];
+    const char* q = GetNextWord(line, wrd, w2);
+    const std::size_t refstart = static_cast<std::size_t>(q - line) - std::strlen(wrd);
+    q = GetNextWord(GetNextWord(q, wrd, w2), wrd, w2);
+    std::size_t at = 0;  // the next byte to write
+    const std::size_t refend = static_cast<std::size_t>(q - line) < n ? static_cast<std::size_t>(q - line) : n;
+    if (refstart < refend) {
+        o = put_bytes(o, p, 0, refstart);
+        o = put_coloured(o, p, refstart, refend, SGR_YELLOW);
+        at = refend;
+    }
+    const int nw = words < 0 ? 0 : words > NWORDS ? NWORDS : words;
+    while (words_too && q - line < static_cast<long>(len) - 2) {
+        q = GetNextWord(q, wrd, w2);
+        if (wrd[0] == '\0') break;
+        bool hit = false;
+        for (int i = 0; i < nw && !hit; ++i) hit = std::strcmp(wrd, Words[i]) == 0;
+        std::size_t e = static_cast<std::size_t>(q - line);
+        const std::size_t b = e - std::strlen(wrd);
+        if (e > n) e = n;
+        if (!hit || b >= e || b < at) continue;
+        o = put_bytes(o, p, at, b);
+        o = put_coloured(o, p, b, e, SGR_GREEN);
+        at = e;
+    }
+    o = put_bytes(o, p, at, n);
+    *o++ = '\n';
+    olen = static_cast<std::size_t>(o - obuf);
+}
+
 // A one-line message on the error stream, "lectern: " in front.
 [[gnu::format(printf, 1, 2)]] void fail(const char* fmt, ...) {
     std::va_list ap;
@@ -241,6 +316,9 @@ bool parse_range(const char* text, int& sbo, int& ebo) {
     return true;
 }
 
+// When the output is coloured: --color.
+enum Colour { COLOUR_AUTO, COLOUR_ALWAYS, COLOUR_NEVER };
+
 // What the command line asks for.
 struct Request {
     const char* all = nullptr;      // --search
@@ -248,14 +326,30 @@ struct Request {
     const char* books = nullptr;    // --books
     const char* dir = nullptr;      // --dir
     std::vector<const char*> show;  // --show, in the order given
+    Colour colour = COLOUR_AUTO;
     bool count = false;
     bool help = false;
     bool version = false;
 };
 
+// The Colour a --color value names; false when it names none.
+bool colour_named(const char* v, Colour& c) {
+    if (std::strcmp(v, "auto") == 0)
+        c = COLOUR_AUTO;
+    else if (std::strcmp(v, "always") == 0)
+        c = COLOUR_ALWAYS;
+    else if (std::strcmp(v, "never") == 0)
+        c = COLOUR_NEVER;
+    else
+        return false;
+    return true;
+}
+
 // Reads the arguments into rq. False with a message on an unknown option, a
 // missing or wrong value, an option given twice or a stray argument.
-// --show may be given any number of times.
+// --show may be given any number of times, and --color too (the last one
+// counts); --color alone is --color=always, and a value behind it as the
+// next argument counts when it is auto, always or never.
 bool parse_args(int argc, const char* const* argv, Request& rq) {
     struct Valued {
         const char* name;
@@ -276,6 +370,18 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
         }
         if (std::strcmp(a, "--count") == 0 || std::strcmp(a, "-c") == 0) {
             rq.count = true;
+            continue;
+        }
+        if (std::strcmp(a, "--color") == 0) {
+            rq.colour = COLOUR_ALWAYS;
+            if (i + 1 < argc && colour_named(argv[i + 1], rq.colour)) ++i;
+            continue;
+        }
+        if (std::strncmp(a, "--color=", 8) == 0) {
+            if (!colour_named(a + 8, rq.colour)) {
+                fail("--color takes auto, always or never, not '%s'", shown(a + 8));
+                return false;
+            }
             continue;
         }
         bool known = false;
@@ -342,12 +448,18 @@ bool set_words(const Request& rq) {
 
 // The scan's hooks for the command line.
 bool countonly;  // --count: no verse is written
+bool coloured;   // the verses go out in colour
 long found;      // verses that matched
 
 // A matching verse: counted and written; the scan ends once the output is gone.
 int cli_found(int) {
     ++found;
-    if (!countonly) put_record();
+    if (!countonly) {
+        if (coloured)
+            put_record_colour(true);
+        else
+            put_record();
+    }
     return obroken || ofailed ? 1 : 0;
 }
 
@@ -355,6 +467,14 @@ std::string folder;  // the folder of the book files, "" for the current one
 
 // The folder of the book files as a message names it.
 const char* folder_named() { return folder.empty() ? "the current folder" : shown(folder.c_str()); }
+
+// Whether the output is coloured: always, never, or with auto when the
+// output is a terminal and NO_COLOR is unset or empty.
+bool colour_wanted(Colour c) {
+    if (c != COLOUR_AUTO) return c == COLOUR_ALWAYS;
+    const char* no = std::getenv("NO_COLOR");
+    return isatty(fileno(cliout)) != 0 && (no == nullptr || no[0] == '\0');
+}
 
 // The reference at the head of the last record of book b that stands before
 // its first record over 1,998 characters, into ref (room for 32); empty when
@@ -393,9 +513,12 @@ int cli_trouble(int b, int t) {
     return 1;
 }
 
-// A verse of --show.
+// A verse of --show, without the search words.
 int show_verse() {
-    put_record();
+    if (coloured)
+        put_record_colour(false);
+    else
+        put_record();
     return 0;
 }
 
@@ -446,6 +569,7 @@ int run_show(const Request& rq) {
     }
     if (use_book_folder(rq.dir, installed_data_folder, folder, clierr) != 0) return 2;
     make_glyphs();
+    coloured = colour_wanted(rq.colour);
     oheld = true;
     held.clear();
     for (std::size_t i = 0; i < ranges.size(); ++i) {
@@ -481,6 +605,7 @@ int run(const Request& rq) {
     if (use_book_folder(rq.dir, installed_data_folder, folder, clierr) != 0) return 2;
     make_glyphs();
     countonly = rq.count;
+    coloured = colour_wanted(rq.colour);
     found = 0;
     const ScanHooks hooks = {nullptr, nullptr, cli_found, cli_trouble};
     const bool broken = ScanBooks(sbo, ebo, hooks) != 0 && !obroken && !ofailed;

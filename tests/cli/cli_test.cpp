@@ -183,6 +183,12 @@ TEST_F(Cli, EveryErrorIsOneLineAndStatus2) {
         {{"--search", "a", "--search", "b"}, "lectern: option '--search' is given twice"},
         {{"--count"},
          "lectern: nothing to do: give --search WORDS, --any WORDS or --show REFERENCE (see lectern --help)"},
+        {{"--color"},
+         "lectern: nothing to do: give --search WORDS, --any WORDS or --show REFERENCE (see lectern --help)"},
+        {{"--search", "a", "--color=sometimes"}, "lectern: --color takes auto, always or never, not 'sometimes'"},
+        {{"--search", "a", "--color="}, "lectern: --color takes auto, always or never, not ''"},
+        {{"--search", "a", "--color", "sometimes"},
+         "lectern: unexpected argument 'sometimes': words go behind --search or --any, a reference behind --show"},
         {{"--show", "john 3:16", "--search", "a"}, "lectern: use --show or --search/--any, not both"},
         {{"--any", "a", "--show", "john 3:16"}, "lectern: use --show or --search/--any, not both"},
         {{"--show", "john 3:16", "--books", "new"}, "lectern: --books goes with --search or --any, not with --show"},
@@ -276,9 +282,9 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(cli({"-h"}).out, r.out);
     // Every option, the folders in their order, and examples.
-    for (const char* part :
-         {"--search WORDS", "--any WORDS", "--books RANGE", "--count", "--show REF", "--dir DIR", "--help", "--version",
-          "$LECTERN_DIR", "${XDG_DATA_HOME:-$HOME/.local/share}/versiculator", "versiculator-import", "Examples:"})
+    for (const char* part : {"--search WORDS", "--any WORDS", "--books RANGE", "--count", "--show REF",
+                             "--color[=WHEN]", "--dir DIR", "--help", "--version", "NO_COLOR", "$LECTERN_DIR",
+                             "${XDG_DATA_HOME:-$HOME/.local/share}/versiculator", "versiculator-import", "Examples:"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
     EXPECT_NE(r.out.find(std::string(" ") + installed_data_folder + " "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("@DATADIR@"), std::string::npos);
