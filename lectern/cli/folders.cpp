@@ -79,9 +79,8 @@ void no_books(const std::string* folders, int n, FILE* err) {
 
 // Makes the store read from dir, which must be a folder holding a book file;
 // var is the environment variable that named it, or null for --dir, and
-// before the folders already looked at. 0, or 2 after a message.
-int use_named(const char* dir, const char* var, const std::string* before, int nbefore, std::string& chosen,
-              FILE* err) {
+// before the folder already looked at, or null. 0, or 2 after a message.
+int use_named(const char* dir, const char* var, const std::string* before, std::string& chosen, FILE* err) {
     if (SetBookFolder(dir) != 0) {
         const int e = errno;
         std::fprintf(err, "lectern: cannot use the folder '%s'%s%s: %s\n", shown(dir),
@@ -91,10 +90,11 @@ int use_named(const char* dir, const char* var, const std::string* before, int n
     if (!HoldsBookFile(dir)) {
         SetBookFolder(nullptr);
         std::string folders[2];
-        for (int i = 0; i < nbefore && i < 1; ++i) folders[i] = before[i];
-        folders[nbefore] = shown(dir);
-        if (var != nullptr) folders[nbefore] += std::string(" (") + var + ")";
-        no_books(folders, nbefore + 1, err);
+        int n = 0;
+        if (before != nullptr) folders[n++] = *before;
+        folders[n] = shown(dir);
+        if (var != nullptr) folders[n] += std::string(" (") + var + ")";
+        no_books(folders, n + 1, err);
         return 2;
     }
     chosen = dir;
@@ -110,14 +110,14 @@ int use_book_folder(const char* dir, const char* datadir, std::string& chosen, F
             std::fputs("lectern: --dir names no folder\n", err);
             return 2;
         }
-        return use_named(dir, nullptr, nullptr, 0, chosen, err);
+        return use_named(dir, nullptr, nullptr, chosen, err);
     }
     if (HoldsBookFile(nullptr)) {
         SetBookFolder(nullptr);
         return 0;
     }
     const std::string here = current_folder();
-    if (const char* named = env("LECTERN_DIR")) return use_named(named, "LECTERN_DIR", &here, 1, chosen, err);
+    if (const char* named = env("LECTERN_DIR")) return use_named(named, "LECTERN_DIR", &here, chosen, err);
     std::string looked[3] = {here};
     int n = 1;
     for (const std::string& f : {user_data_folder(), std::string(datadir != nullptr ? datadir : "")}) {
