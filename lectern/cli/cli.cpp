@@ -2,12 +2,21 @@
 // the screen, for people who want to pipe verses into other tools. The words
 // go into the word list as typed words do, the books through FindBooks and
 // GetBookNo, and the books are scanned by the same ScanBooks as on the screen.
+// --show prints the verses of references, read as the reader reads them.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "cli/cli.h"
+#include "cli/folders.h"
+#include "cli/refs.h"
+#include "cli/show.h"
 #include "platform/cp437.h"
 #include "store/ascii.h"
 #include "store/scan.h"
@@ -18,25 +27,61 @@ namespace {
 
 const char* const VERSION_LINE = "lectern 1.0\n";
 
+// The help; @DATADIR@ stands for the installed data folder.
 const char* const USAGE =
-    "Usage: lectern [--search WORDS] [--any WORDS] [--books RANGE] [--dir DIR] [--count]\n"
+    "Usage: lectern [--dir DIR]\n"
+    "       lectern [--search WORDS] [--any WORDS] [--books RANGE] [--count]\n"
+    "               [--color[=WHEN]] [--dir DIR]\n"
+    "       lectern --show REF [--show REF]... [--color[=WHEN]] [--dir DIR]\n"
     "       lectern --help | --version\n"
-    "Without arguments lectern is the full-screen reader and search.\n"
+    "Without arguments, or with nothing but --dir, lectern is the full-screen\n"
+    "reader and search.\n"
     "\n"
     "  --search WORDS  the verses that hold every one of these words\n"
     "  --any WORDS     the verses that hold at least one of these words;\n"
     "                  with --search: every --search word and one --any word\n"
     "  --books RANGE   old, new, one book (john, \"1 john\", JO1) or FROM-TO\n"
     "                  (gen-deu, matthew-acts, -mal, rom-); all books by default\n"
-    "  --dir DIR       the folder of the book files (default: the current folder)\n"
     "  --count         print only the number of matching verses\n"
+    "  --show REF      print the verses of a reference: a book (jude), a chapter\n"
+    "                  (\"ps 23\"), chapters (\"ps 23-24\"), a verse (\"john 3:16\") or\n"
+    "                  verses (\"john 3:16-18\", \"gen 1:31-2:3\"); books as --books\n"
+    "                  takes them. Again for more, printed in the order given;\n"
+    "                  not together with a search\n"
+    "  --color[=WHEN]  the references in yellow, the search words in green: WHEN\n"
+    "                  is auto (the default: when the output is a terminal and\n"
+    "                  NO_COLOR is not set), always (also --color alone) or never\n"
+    "  --dir DIR       the folder of the book files, for the full screen too\n"
     "  --help          print this help\n"
     "  --version       print the version\n"
     "\n"
+    "The book files (GEN.TXT ... REV.TXT) are read from the folder of --dir, else\n"
+    "from the first of these: the current folder when it holds any of them;\n"
+    "$LECTERN_DIR when set; ${XDG_DATA_HOME:-$HOME/.local/share}/versiculator\n"
+    "and @DATADIR@ when they hold any.\n"
+    "versiculator-import imports the King James Version for you.\n"
+    "\n"
     "Words are whole words of letters and digits, compared without case; 20 in\n"
-    "all at most, 28 characters each. Each matching verse is printed on one line,\n"
-    "as \"JOH 3:16 For God so loved ...\", in UTF-8.\n"
-    "Exit status: 0 when a verse matched, 1 when none did, 2 on an error.\n";
+    "all at most, 28 characters each. Each verse is printed on one line, as\n"
+    "\"JOH 3:16 For God so loved ...\", in UTF-8.\n"
+    "\n"
+    "Examples:\n"
+    "  lectern --dir ~/bibles/kjv                  the full screen on these books\n"
+    "  lectern --search \"jesus wept\" --books new\n"
+    "  lectern --any \"faith hope charity\" --count\n"
+    "  lectern --show \"john 3:16\" --show \"ps 23\"\n"
+    "  lectern --search love --color=always | less -R\n"
+    "\n"
+    "Exit status: 0 when a verse matched or was shown, 1 when none matched,\n"
+    "2 on an error.\n";
+
+// The help with the installed data folder in its place.
+std::string usage() {
+    std::string text = USAGE;
+    const std::size_t at = text.find("@DATADIR@");
+    if (at != std::string::npos) text.replace(at, 9, installed_data_folder);
+    return text;
+}
 
 FILE* cliout;  // where the verses go
 FILE* clierr;  // where the messages go
@@ -46,6 +91,8 @@ std::size_t olen;
 bool obroken;  // the reader went away (EPIPE): stop quietly
 bool ofailed;  // another write error
 int oerrno;    // the error of the write that failed
+bool oheld;    // the output is held back in held, not written (yet)
+std::string held;
 
 // One byte of a book file as it goes out: its UTF-8 text and length. Line
 // feeds and tabs are blanks, every other control byte and every byte from 127
@@ -69,9 +116,12 @@ void make_glyphs() {
     }
 }
 
-// Writes what obuf holds; a write error sets obroken or ofailed.
+// Writes what obuf holds, or adds it to held while the output is held back;
+// a write error sets obroken or ofailed.
 void flush_out() {
-    if (olen > 0 && !obroken && !ofailed) {
+    if (oheld) {
+        held.append(obuf, olen);
+    } else if (olen > 0 && !obroken && !ofailed) {
         errno = 0;
         if (std::fwrite(obuf, 1, olen, cliout) != olen || std::fflush(cliout) != 0) {
             if (errno == EPIPE)
@@ -108,6 +158,89 @@ void put_record() {
     olen = static_cast<std::size_t>(o - obuf);
 }
 
+// Writes what was held back, then writes as it comes again.
+void let_out() {
+    flush_out();
+    oheld = false;
+    for (std::size_t at = 0; at < held.size() && !obroken && !ofailed; at += sizeof obuf) {
+        const std::size_t n = held.size() - at < sizeof obuf ? held.size() - at : sizeof obuf;
+        std::memcpy(obuf, held.data() + at, n);
+        olen = n;
+        flush_out();
+    }
+    held.clear();
+}
+
+// The colours of the output, in SGR sequences that a terminal understands in
+// every colour form: the reference in bright yellow and the search words in
+// green, the colours 14 and 2 of the screen.
+const char SGR_YELLOW[] = "\x1b[93m";
+const char SGR_GREEN[] = "\x1b[32m";
+const char SGR_RESET[] = "\x1b[0m";
+
+// Writes the bytes from to to of the record p at o as put_record does; gives
+// the position behind them.
+char* put_bytes(char* o, const unsigned char* p, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        std::memcpy(o, glyph[p[i]], 4);
+        o += glyphlen[p[i]];
+    }
+    return o;
+}
+
+// Writes the bytes from to to of the record p at o in a colour.
+char* put_coloured(char* o, const unsigned char* p, std::size_t from, std::size_t to, const char* sgr) {
+    const std::size_t n = std::strlen(sgr);
+    std::memcpy(o, sgr, n);
+    o = put_bytes(o + n, p, from, to);
+    std::memcpy(o, SGR_RESET, sizeof SGR_RESET - 1);
+    return o + sizeof SGR_RESET - 1;
+}
+
+// The record in line as put_record writes it, in colour: the reference (its
+// first three words) in yellow and, with words_too, every word of its text
+// that is a search word in green: the words the matcher compares, found by
+// the same GetNextWord and the same loop.
+void put_record_colour(bool words_too) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+    const std::size_t len = std::strlen(line);
+    std::size_t n = len;
+    while (n > 0 && (p[n - 1] == '\n' || p[n - 1] == '\t' || p[n - 1] == ' ')) --n;
+    // Each coloured run is at least one character, and two runs touch only
+    // inside a word of more than 28 letters.
+    const std::size_t colours = (n / 2 + 2) * (sizeof SGR_GREEN + sizeof SGR_RESET);
+    if (olen + 4 * n + 1 + colours > sizeof obuf) flush_out();
+    char* o = obuf + olen;
+    char wrd[WORDLEN], w2[WORDLEN];
+    const char* q = GetNextWord(line, wrd, w2);
+    const std::size_t refstart = static_cast<std::size_t>(q - line) - std::strlen(wrd);
+    q = GetNextWord(GetNextWord(q, wrd, w2), wrd, w2);
+    std::size_t at = 0;  // the next byte to write
+    const std::size_t refend = static_cast<std::size_t>(q - line) < n ? static_cast<std::size_t>(q - line) : n;
+    if (refstart < refend) {
+        o = put_bytes(o, p, 0, refstart);
+        o = put_coloured(o, p, refstart, refend, SGR_YELLOW);
+        at = refend;
+    }
+    const int nw = words < 0 ? 0 : words > NWORDS ? NWORDS : words;
+    while (words_too && q - line < static_cast<long>(len) - 2) {
+        q = GetNextWord(q, wrd, w2);
+        if (wrd[0] == '\0') break;
+        bool hit = false;
+        for (int i = 0; i < nw && !hit; ++i) hit = std::strcmp(wrd, Words[i]) == 0;
+        std::size_t e = static_cast<std::size_t>(q - line);
+        const std::size_t b = e - std::strlen(wrd);
+        if (e > n) e = n;
+        if (!hit || b >= e || b < at) continue;
+        o = put_bytes(o, p, at, b);
+        o = put_coloured(o, p, b, e, SGR_GREEN);
+        at = e;
+    }
+    o = put_bytes(o, p, at, n);
+    *o++ = '\n';
+    olen = static_cast<std::size_t>(o - obuf);
+}
+
 // A one-line message on the error stream, "lectern: " in front.
 [[gnu::format(printf, 1, 2)]] void fail(const char* fmt, ...) {
     std::va_list ap;
@@ -118,60 +251,17 @@ void put_record() {
     va_end(ap);
 }
 
-// An argument as it may stand in a message: its control bytes (0x00-0x1F
-// and 0x7F) as their code page 437 glyphs in UTF-8, every other byte as it
-// is, so that nothing typed or pasted can drive the terminal through the
-// error stream. Cut to fit its buffer; two may be in use at one time.
-const char* shown(const char* arg) {
-    static char buf[2][512];
-    static int which;
-    char* out = buf[which];
-    which ^= 1;
-    std::size_t n = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(arg); *p != 0; ++p) {
-        char glyph8[4];
-        const bool control = *p < 0x20 || *p == 0x7F;
-        const int len = control ? utf8_encode(cp437_unicode[*p], glyph8) : 1;
-        if (!control) glyph8[0] = static_cast<char>(*p);
-        if (n + static_cast<std::size_t>(len) >= sizeof buf[0]) break;
-        std::memcpy(out + n, glyph8, static_cast<std::size_t>(len));
-        n += static_cast<std::size_t>(len);
-    }
-    out[n] = '\0';
-    return out;
-}
-
-// The table index of the book that name stands for: a full name or the start
-// of one, in any case, as the search dialog takes it, else a book code. A
-// text that is exactly a code names that book even when it also starts
-// several names (JUD is Jude, PHI Philippians). -1 with a message when none
-// or several books fit.
+// The table index of the book that name stands for (see lookup_book); -1
+// with a message when none or several books fit.
 int find_book(const char* name, const char* range) {
     if (name[0] == '\0') {
         fail("a book is missing in the range '%s'", shown(range));
         return -1;
     }
-    int found[NBOOKS];
-    const int n = FindBooks(name, found, NBOOKS);
-    int code = 999;
-    if (std::strlen(name) == 3) {
-        char bk[4];
-        std::memcpy(bk, name, 4);
-        code = GetBookNo(bk);
-    }
-    if (n == 1) return found[0];
-    if (code != 999) return code;
-    if (n == 0) {
-        fail("unknown book '%s'", shown(name));
-        return -1;
-    }
-    char list[NBOOKS * 18] = "";
-    for (int i = 0; i < n; ++i) {
-        if (i > 0) std::strcat(list, ", ");
-        std::strcat(list, booknames[found[i]]);
-    }
-    fail("the book '%s' fits %d books: %s", shown(name), n, list);
-    return -1;
+    std::string why;
+    const int b = lookup_book(name, why);
+    if (b < 0) fail("%s", shown(why.c_str()));
+    return b;
 }
 
 // Copies the text from b to e into out (room for n), blanks at both ends left
@@ -226,25 +316,48 @@ bool parse_range(const char* text, int& sbo, int& ebo) {
     return true;
 }
 
+// When the output is coloured: --color.
+enum Colour { COLOUR_AUTO, COLOUR_ALWAYS, COLOUR_NEVER };
+
 // What the command line asks for.
 struct Request {
-    const char* all = nullptr;    // --search
-    const char* any = nullptr;    // --any
-    const char* books = nullptr;  // --books
-    const char* dir = nullptr;    // --dir
+    const char* all = nullptr;      // --search
+    const char* any = nullptr;      // --any
+    const char* books = nullptr;    // --books
+    const char* dir = nullptr;      // --dir
+    std::vector<const char*> show;  // --show, in the order given
+    Colour colour = COLOUR_AUTO;
     bool count = false;
     bool help = false;
     bool version = false;
 };
 
+// The Colour a --color value names; false when it names none.
+bool colour_named(const char* v, Colour& c) {
+    if (std::strcmp(v, "auto") == 0)
+        c = COLOUR_AUTO;
+    else if (std::strcmp(v, "always") == 0)
+        c = COLOUR_ALWAYS;
+    else if (std::strcmp(v, "never") == 0)
+        c = COLOUR_NEVER;
+    else
+        return false;
+    return true;
+}
+
 // Reads the arguments into rq. False with a message on an unknown option, a
-// missing value, an option given twice or a stray argument.
+// missing or wrong value, an option given twice or a stray argument.
+// --show may be given any number of times, and --color too (the last one
+// counts); --color alone is --color=always, and a value behind it as the
+// next argument counts when it is auto, always or never.
 bool parse_args(int argc, const char* const* argv, Request& rq) {
     struct Valued {
         const char* name;
         const char** to;
     };
-    const Valued valued[] = {{"--search", &rq.all}, {"--any", &rq.any}, {"--books", &rq.books}, {"--dir", &rq.dir}};
+    const char* show = nullptr;
+    const Valued valued[] = {
+        {"--search", &rq.all}, {"--any", &rq.any}, {"--books", &rq.books}, {"--dir", &rq.dir}, {"--show", &show}};
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
@@ -257,6 +370,18 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
         }
         if (std::strcmp(a, "--count") == 0 || std::strcmp(a, "-c") == 0) {
             rq.count = true;
+            continue;
+        }
+        if (std::strcmp(a, "--color") == 0) {
+            rq.colour = COLOUR_ALWAYS;
+            if (i + 1 < argc && colour_named(argv[i + 1], rq.colour)) ++i;
+            continue;
+        }
+        if (std::strncmp(a, "--color=", 8) == 0) {
+            if (!colour_named(a + 8, rq.colour)) {
+                fail("--color takes auto, always or never, not '%s'", shown(a + 8));
+                return false;
+            }
             continue;
         }
         bool known = false;
@@ -273,7 +398,9 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
                 fail("option '%s' needs a value", v.name);
                 return false;
             }
-            if (*v.to != nullptr) {
+            if (v.to == &show) {
+                rq.show.push_back(value);
+            } else if (*v.to != nullptr) {
                 fail("option '%s' is given twice", v.name);
                 return false;
             }
@@ -283,7 +410,7 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
         if (a[0] == '-')
             fail("unknown option '%s' (see lectern --help)", shown(a));
         else
-            fail("unexpected argument '%s': words go behind --search or --any", shown(a));
+            fail("unexpected argument '%s': words go behind --search or --any, a reference behind --show", shown(a));
         return false;
     }
     return true;
@@ -321,16 +448,33 @@ bool set_words(const Request& rq) {
 
 // The scan's hooks for the command line.
 bool countonly;  // --count: no verse is written
+bool coloured;   // the verses go out in colour
 long found;      // verses that matched
 
 // A matching verse: counted and written; the scan ends once the output is gone.
 int cli_found(int) {
     ++found;
-    if (!countonly) put_record();
+    if (!countonly) {
+        if (coloured)
+            put_record_colour(true);
+        else
+            put_record();
+    }
     return obroken || ofailed ? 1 : 0;
 }
 
-const char* folder;  // the --dir folder, or null for the current one
+std::string folder;  // the folder of the book files, "" for the current one
+
+// The folder of the book files as a message names it.
+const char* folder_named() { return folder.empty() ? "the current folder" : shown(folder.c_str()); }
+
+// Whether the output is coloured: always, never, or with auto when the
+// output is a terminal and NO_COLOR is unset or empty.
+bool colour_wanted(Colour c) {
+    if (c != COLOUR_AUTO) return c == COLOUR_ALWAYS;
+    const char* no = std::getenv("NO_COLOR");
+    return isatty(fileno(cliout)) != 0 && (no == nullptr || no[0] == '\0');
+}
 
 // The reference at the head of the last record of book b that stands before
 // its first record over 1,998 characters, into ref (room for 32); empty when
@@ -351,8 +495,7 @@ void last_before_long(int b, char* ref) {
 int cli_trouble(int b, int t) {
     flush_out();
     if (t == SCAN_NOFILE) {
-        fail("cannot open the book file %s.TXT (%s) in %s", booklist[b], booknames[b],
-             folder != nullptr ? shown(folder) : "the current folder");
+        fail("cannot open the book file %s.TXT (%s) in %s", booklist[b], booknames[b], folder_named());
     } else if (t == SCAN_NOREAD) {
         fail("cannot read the book file %s.TXT (%s) whole", booklist[b], booknames[b]);
     } else {
@@ -372,26 +515,102 @@ int cli_trouble(int b, int t) {
     return 1;
 }
 
+// A verse of --show, without the search words.
+int show_verse() {
+    if (coloured)
+        put_record_colour(false);
+    else
+        put_record();
+    return 0;
+}
+
+// The message for a reference whose verses could not be read (a ShowTrouble).
+void show_trouble(const char* ref, const VerseRange& r, int t, const char* where) {
+    const char* code = booklist[r.book];
+    const char* name = booknames[r.book];
+    switch (t) {
+        case SHOW_NOFILE:
+            fail("--show '%s': cannot open the book file %s.TXT (%s) in %s", shown(ref), code, name, folder_named());
+            break;
+        case SHOW_NOREAD:
+            fail("--show '%s': cannot read the book file %s.TXT (%s) whole", shown(ref), code, name);
+            break;
+        case SHOW_LONG:
+            fail("--show '%s': the book file %s.TXT (%s) holds a record of more than 1998 characters%s%s", shown(ref),
+                 code, name, where[0] != '\0' ? " at " : " in the range", where);
+            break;
+        case SHOW_NOCHAPTER: fail("--show '%s': %s has no chapter %d", shown(ref), name, r.ch1); break;
+        case SHOW_NOVERSE: fail("--show '%s': %s %d has no verse %d", shown(ref), name, r.ch1, r.vs1); break;
+        default:
+            if (r.ch1 == 0)
+                fail("--show '%s': the book file %s.TXT (%s) holds no verse", shown(ref), code, name);
+            else
+                fail("--show '%s': there is no verse in that range", shown(ref));
+            break;
+    }
+}
+
+// --show: every reference is read and its verses held back; only when all
+// of them are there do they go out, in the order given.
+int run_show(const Request& rq) {
+    if (rq.all != nullptr || rq.any != nullptr) {
+        fail("use --show or --search/--any, not both");
+        return 2;
+    }
+    if (rq.books != nullptr || rq.count) {
+        fail("%s goes with --search or --any, not with --show", rq.books != nullptr ? "--books" : "--count");
+        return 2;
+    }
+    std::vector<VerseRange> ranges(rq.show.size());
+    for (std::size_t i = 0; i < rq.show.size(); ++i) {
+        std::string why;
+        if (!parse_reference(rq.show[i], ranges[i], why)) {
+            fail("--show '%s': %s", shown(rq.show[i]), shown(why.c_str()));
+            return 2;
+        }
+    }
+    if (use_book_folder(rq.dir, installed_data_folder, folder, clierr) != 0) return 2;
+    make_glyphs();
+    coloured = colour_wanted(rq.colour);
+    oheld = true;
+    held.clear();
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        long count = 0;
+        char where[32];
+        const int t = walk_range(ranges[i], show_verse, count, where);
+        if (t != SHOW_OK) {
+            olen = 0;
+            oheld = false;
+            held.clear();
+            show_trouble(rq.show[i], ranges[i], t, where);
+            return 2;
+        }
+    }
+    let_out();
+    if (ofailed) {
+        fail("cannot write the output: %s", std::strerror(oerrno));
+        return 2;
+    }
+    return 0;
+}
+
 // The search itself, once the arguments are read: words, range, folder, scan.
 int run(const Request& rq) {
+    if (!rq.show.empty()) return run_show(rq);
     if (rq.all == nullptr && rq.any == nullptr) {
-        fail("no words to search for: give --search WORDS or --any WORDS (see lectern --help)");
+        fail("nothing to do: give --search WORDS, --any WORDS or --show REFERENCE (see lectern --help)");
         return 2;
     }
     if (!set_words(rq)) return 2;
     int sbo = 0, ebo = NBOOKS - 1;
     if (rq.books != nullptr && !parse_range(rq.books, sbo, ebo)) return 2;
-    if (SetBookFolder(rq.dir) != 0) {
-        fail("cannot use the folder '%s': %s", shown(rq.dir), std::strerror(errno));
-        return 2;
-    }
-    folder = rq.dir;
+    if (use_book_folder(rq.dir, installed_data_folder, folder, clierr) != 0) return 2;
     make_glyphs();
     countonly = rq.count;
+    coloured = colour_wanted(rq.colour);
     found = 0;
     const ScanHooks hooks = {nullptr, nullptr, cli_found, cli_trouble};
     const bool broken = ScanBooks(sbo, ebo, hooks) != 0 && !obroken && !ofailed;
-    SetBookFolder(nullptr);
     if (!broken && rq.count) {
         char num[24];
         const int n = std::snprintf(num, sizeof num, "%ld\n", found);
@@ -415,14 +634,15 @@ int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err) {
     cliout = out;
     clierr = err;
     olen = 0;
-    obroken = ofailed = false;
+    obroken = ofailed = oheld = false;
+    folder.clear();
     Request rq;
     int status = 2;
     if (!parse_args(argc, argv, rq)) {
         status = 2;
     } else if (rq.help || rq.version) {
-        const char* text = rq.help ? USAGE : VERSION_LINE;
-        put(text, std::strlen(text));
+        const std::string text = rq.help ? usage() : VERSION_LINE;
+        put(text.data(), text.size());
         flush_out();
         status = 0;
         if (ofailed) {
@@ -431,7 +651,29 @@ int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err) {
         }
     } else {
         status = run(rq);
+        SetBookFolder(nullptr);
     }
+    std::fflush(err);
+    return status;
+}
+
+bool lectern_wants_screen(int argc, const char* const* argv, const char** dir) {
+    *dir = nullptr;
+    if (argc == 1) return true;
+    if (argc == 2 && std::strncmp(argv[1], "--dir=", 6) == 0) {
+        *dir = argv[1] + 6;
+        return true;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--dir") == 0) {
+        *dir = argv[2];
+        return true;
+    }
+    return false;
+}
+
+int lectern_screen_folder(const char* dir, FILE* err) {
+    std::string chosen;
+    const int status = use_book_folder(dir, installed_data_folder, chosen, err);
     std::fflush(err);
     return status;
 }

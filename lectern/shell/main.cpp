@@ -1,6 +1,7 @@
-// lectern: the scripture reader and word search. With arguments it searches
-// from the command line and needs no terminal; without, it is the full-screen
-// program.
+// lectern: the scripture reader and word search. With arguments it works
+// from the command line and needs no terminal; without, or with nothing but
+// --dir DIR, it is the full-screen program, on the books of the folder found
+// before it takes the terminal.
 #include <cstdio>
 
 #include "cli/cli.h"
@@ -8,7 +9,9 @@
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1) return lectern_cli(argc, argv, stdout, stderr);
+    const char* dir = nullptr;
+    if (!lectern_wants_screen(argc, argv, &dir)) return lectern_cli(argc, argv, stdout, stderr);
+    if (lectern_screen_folder(dir, stderr) != 0) return 2;
     con_start();
     lectern_main();
 }

@@ -14,58 +14,15 @@
 #include "book_folder.h"
 #include "books/books.h"
 #include "cli/cli.h"
+#include "cli/folders.h"
+#include "cli_run.h"
 #include "search/search.h"
 #include "shell/shell.h"
+#include "store/bookdir.h"
 #include "store/store.h"
 #include "words/words.h"
 
 namespace {
-
-// What one run of the command line gave.
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// The whole contents of a temporary file.
-std::string slurp(FILE* f) {
-    std::string s;
-    std::rewind(f);
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
-
-// Runs lectern with these arguments (the program name is put in front).
-Outcome cli(std::vector<std::string> args) {
-    args.insert(args.begin(), "lectern");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    Outcome r;
-    r.status = lectern_cli(static_cast<int>(args.size()), argv.data(), out, err);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
-
-// The lines of a text.
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> v;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t nl = text.find('\n', at);
-        if (nl == std::string::npos) nl = text.size();
-        v.push_back(text.substr(at, nl - at));
-        at = nl + 1;
-    }
-    return v;
-}
 
 // Books for the tests: every one of the 66 has a first verse naming its own
 // code with the word "scroll"; a few have more.
@@ -222,9 +179,21 @@ TEST_F(Cli, EveryErrorIsOneLineAndStatus2) {
         {{"-x", "--search", "a"}, "lectern: unknown option '-x' (see lectern --help)"},
         {{"--search"}, "lectern: option '--search' needs a value"},
         {{"--search", "a", "--books"}, "lectern: option '--books' needs a value"},
-        {{"lamp"}, "lectern: unexpected argument 'lamp': words go behind --search or --any"},
+        {{"lamp"}, "lectern: unexpected argument 'lamp': words go behind --search or --any, a reference behind --show"},
         {{"--search", "a", "--search", "b"}, "lectern: option '--search' is given twice"},
-        {{"--count"}, "lectern: no words to search for: give --search WORDS or --any WORDS (see lectern --help)"},
+        {{"--count"},
+         "lectern: nothing to do: give --search WORDS, --any WORDS or --show REFERENCE (see lectern --help)"},
+        {{"--color"},
+         "lectern: nothing to do: give --search WORDS, --any WORDS or --show REFERENCE (see lectern --help)"},
+        {{"--search", "a", "--color=sometimes"}, "lectern: --color takes auto, always or never, not 'sometimes'"},
+        {{"--search", "a", "--color="}, "lectern: --color takes auto, always or never, not ''"},
+        {{"--search", "a", "--color", "sometimes"},
+         "lectern: unexpected argument 'sometimes': words go behind --search or --any, a reference behind --show"},
+        {{"--show", "john 3:16", "--search", "a"}, "lectern: use --show or --search/--any, not both"},
+        {{"--any", "a", "--show", "john 3:16"}, "lectern: use --show or --search/--any, not both"},
+        {{"--show", "john 3:16", "--books", "new"}, "lectern: --books goes with --search or --any, not with --show"},
+        {{"--show", "john 3:16", "--count"}, "lectern: --count goes with --search or --any, not with --show"},
+        {{"--show"}, "lectern: option '--show' needs a value"},
         {{"--search", ", ; !"}, "lectern: no word to search for in --search ', ; !'"},
         {{"--search", ""}, "lectern: no word to search for in --search ''"},
         {{"--search", "a", "--any", "--"}, "lectern: no word to search for in --any '--'"},
@@ -239,6 +208,9 @@ TEST_F(Cli, EveryErrorIsOneLineAndStatus2) {
         {{"--search", "a", "--books", "gen-exo-lev"}, "lectern: unknown book range 'gen-exo-lev'"},
         {{"--search", "a", "--dir", "/nonexistent/books"},
          "lectern: cannot use the folder '/nonexistent/books': No such file or directory"},
+        {{"--search", "a", "--dir", "/dev/null"}, "lectern: cannot use the folder '/dev/null': Not a directory"},
+        {{"--search", "a", "--dir", ""}, "lectern: --dir names no folder"},
+        {{"--search", "a", "--dir=\x1b[2J"}, "lectern: cannot use the folder '\u2190[2J': No such file or directory"},
     };
     for (const ErrorCase& c : cases) {
         Outcome r = cli(c.args);
@@ -268,9 +240,20 @@ TEST_F(Cli, EmptyAndJunkBookFilesMatchNothing) {
 
 TEST_F(Cli, DirNamesTheFolderAndTheCurrentOneIsKept) {
     BookFolder elsewhere;  // now the current folder, with no books
+    EnvScope env;          // and none anywhere else
+    env.unset("LECTERN_DIR");
+    env.unset("XDG_DATA_HOME");
+    env.set("HOME", elsewhere.path() + "/home");
+    if (HoldsBookFile(installed_data_folder)) GTEST_SKIP() << "books in " << installed_data_folder;
+    const std::string advice =
+        "lectern: import the King James Version with versiculator-import (in the source folder: bash "
+        "tools/import-bible.sh), or name the folder of the books with --dir DIR or LECTERN_DIR\n";
     Outcome r = cli({"--search", "lamp", "--count"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "lectern: cannot open the book file GEN.TXT (Genesis) in the current folder\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "lectern: no book files (GEN.TXT ... REV.TXT) in the current folder (" + elsewhere.path() + "), " +
+                         elsewhere.path() + "/home/.local/share/versiculator or " + installed_data_folder + "\n" +
+                         advice);
     r = cli({"--search", "lamp", "--count", "--dir", books.path()});
     EXPECT_EQ(r.out, "5\n");
     EXPECT_EQ(r.status, 0);
@@ -278,6 +261,16 @@ TEST_F(Cli, DirNamesTheFolderAndTheCurrentOneIsKept) {
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_EQ(std::string(cwd), elsewhere.path());
     r = cli({"--search", "lamp", "--dir", elsewhere.path()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "lectern: no book files (GEN.TXT ... REV.TXT) in " + elsewhere.path() + "\n" + advice);
+    // A folder that holds some of the books: the missing ones are errors when the scan reaches them.
+    elsewhere.put("exo.txt", book_record("EXO 1:1", "A lamp."));
+    r = cli({"--search", "lamp"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "lectern: cannot open the book file GEN.TXT (Genesis) in the current folder\n");
+    r = cli({"--search", "lamp", "--books", "exo", "--dir", elsewhere.path()});
+    EXPECT_EQ(r.out, "EXO 1:1 A lamp.\n");
+    r = cli({"--search", "lamp", "--books", "gen", "--dir", elsewhere.path()});
     EXPECT_EQ(r.err, "lectern: cannot open the book file GEN.TXT (Genesis) in " + elsewhere.path() + "\n");
 }
 
@@ -288,6 +281,17 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_NE(r.out.find("Exit status"), std::string::npos);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(cli({"-h"}).out, r.out);
+    // Every option, the folders in their order, and examples.
+    for (const char* part : {"--search WORDS", "--any WORDS", "--books RANGE", "--count", "--show REF",
+                             "--color[=WHEN]", "--dir DIR", "--help", "--version", "NO_COLOR", "$LECTERN_DIR",
+                             "${XDG_DATA_HOME:-$HOME/.local/share}/versiculator", "versiculator-import", "Examples:"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    EXPECT_NE(r.out.find(std::string(" ") + installed_data_folder + " "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("@DATADIR@"), std::string::npos);
+    for (const std::string& l : lines(r.out))
+        if (l.find(installed_data_folder) == std::string::npos) {
+            EXPECT_LE(l.size(), 80u) << l;
+        }
     r = cli({"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "lectern 1.0\n");

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "book_folder.h"
 #include "console/console.h"
 #include "console/terminal.h"
 #include "emulator.h"
@@ -344,6 +345,8 @@ Outcome run_lectern(const char* term, const char* arg) {
 // needs a terminal that can place the cursor and ends with status 2, without
 // raw mode and without one escape sequence.
 TEST(Terminal, WithoutCursorPlacementTheFullScreenSaysSoAndTakesNothing) {
+    BookFolder books;  // the current folder, with a book in it
+    books.put("GEN.TXT", book_record("GEN 1:1", "A verse."));
     for (const char* term : {static_cast<const char*>(nullptr), "", "dumb"}) {
         SCOPED_TRACE(term ? "TERM=\"" + std::string(term) + "\"" : std::string("TERM unset"));
         Outcome r = run_lectern(term, nullptr);

@@ -8,6 +8,9 @@ PROGRAM=$LECTERN
 WORK=$(mktemp -d)
 trap 't kill-server; rm -rf "$WORK"' EXIT
 . "$(dirname "$0")/tmux_lib.sh"
+# A book file in the session's folder, so that lectern takes its books from
+# there and starts whatever HOME holds.
+printf '\037GEN 1:1 In the beginning.\r\n\r\n' >"$WORK/GEN.TXT"
 
 # --- the main screen, a move of the bar, and Esc -----------------------------------
 start 80 25
@@ -275,7 +278,7 @@ check "TERM=dumb: the command line works" bash -c "TERM=dumb '$LECTERN' --versio
 check "TERM unset: the command line works" bash -c "env -u TERM '$LECTERN' --version | grep -qx 'lectern 1.0'"
 
 # --- no terminal at all -----------------------------------------------------------------------
-"$LECTERN" </dev/null >"$WORK/out" 2>"$WORK/err"
+(cd "$WORK" && "$LECTERN" </dev/null >"$WORK/out" 2>"$WORK/err")
 code=$?
 check "no terminal: non-zero status" test "$code" -ne 0
 check "no terminal: says so" grep -q "must be a terminal" "$WORK/err"
