@@ -17,7 +17,9 @@
 #include "cli/folders.h"
 #include "cli/refs.h"
 #include "cli/show.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
+#include "platform/termenv.h"
 #include "store/ascii.h"
 #include "store/scan.h"
 #include "store/store.h"
@@ -171,12 +173,32 @@ void let_out() {
     held.clear();
 }
 
-// The colours of the output, in SGR sequences that a terminal understands in
-// every colour form: the reference in bright yellow and the search words in
-// green, the colours 14 and 2 of the screen.
-const char SGR_YELLOW[] = "\x1b[93m";
-const char SGR_GREEN[] = "\x1b[32m";
+// The colours of the output, as the full screen shows them: the reference in
+// colour 14 (yellow) and the search words in colour 2 (green, in the hue the
+// program gives it at start-up), written in the colour form the terminal
+// takes (the same rule as the full screen's).
+char SGR_YELLOW[24] = "\x1b[93m";
+char SGR_GREEN[24] = "\x1b[32m";
 const char SGR_RESET[] = "\x1b[0m";
+
+// Sets the two colours' sequences for the colour form of this environment.
+void set_colours() {
+    struct Hue {
+        char* sgr;
+        int r, g, b;  // 8-bit levels of the hue on the full screen
+        int ansi;     // the SGR number in the 16 colours
+    };
+    const Hue hues[] = {{SGR_YELLOW, 255, 255, 85, 93}, {SGR_GREEN, 20 * 255 / 63, 41 * 255 / 63, 53 * 255 / 63, 32}};
+    const ColourForm form = choose_colour_form(term_env());
+    for (const Hue& h : hues) {
+        if (form == ColourForm::Direct)
+            std::snprintf(h.sgr, sizeof SGR_YELLOW, "\x1b[38;2;%d;%d;%dm", h.r, h.g, h.b);
+        else if (form == ColourForm::Xterm256)
+            std::snprintf(h.sgr, sizeof SGR_YELLOW, "\x1b[38;5;%dm", xterm256_nearest(h.r, h.g, h.b));
+        else
+            std::snprintf(h.sgr, sizeof SGR_YELLOW, "\x1b[%dm", h.ansi);
+    }
+}
 
 // Writes the bytes from to to of the record p at o as put_record does; gives
 // the position behind them.
@@ -572,6 +594,7 @@ int run_show(const Request& rq) {
     if (use_book_folder(rq.dir, installed_data_folder, folder, clierr) != 0) return 2;
     make_glyphs();
     coloured = colour_wanted(rq.colour);
+    if (coloured) set_colours();
     oheld = true;
     held.clear();
     for (std::size_t i = 0; i < ranges.size(); ++i) {
@@ -608,6 +631,7 @@ int run(const Request& rq) {
     make_glyphs();
     countonly = rq.count;
     coloured = colour_wanted(rq.colour);
+    if (coloured) set_colours();
     found = 0;
     const ScanHooks hooks = {nullptr, nullptr, cli_found, cli_trouble};
     const bool broken = ScanBooks(sbo, ebo, hooks) != 0 && !obroken && !ofailed;

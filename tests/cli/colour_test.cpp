@@ -30,11 +30,23 @@ protected:
         books.put("LEV.TXT", book_record("LEV 1:1", "abcdefghijklmnopqrstuvwxyzabcdef and more"));
         books.put("NUM.TXT", book_record("NUM 1:1", "The river and the lamp by the river."));
     }
-    void TearDown() override { cross = cond = hybrid = 0; }
+    void TearDown() override {
+        cross = cond = hybrid = 0;
+        if (had)
+            setenv("LECTERN_COLORS", saved.c_str(), 1);
+        else
+            unsetenv("LECTERN_COLORS");
+    }
+    // Sets LECTERN_COLORS for the colour form of the runs; put back afterwards.
+    void form(const char* value) { setenv("LECTERN_COLORS", value, 1); }
     BookFolder books;
+    const char* old = std::getenv("LECTERN_COLORS");
+    bool had = old != nullptr;
+    std::string saved = old != nullptr ? old : "";
 };
 
 TEST_F(Colour, TheReferenceYellowTheSearchWordsGreen) {
+    form("16");
     struct Case {
         std::vector<std::string> args;
         std::string want;
@@ -69,6 +81,27 @@ TEST_F(Colour, TheReferenceYellowTheSearchWordsGreen) {
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, "");
         }
+    }
+}
+
+// The two colours in each colour form, as the full screen sends them: the
+// VGA yellow and the program's own green hue.
+TEST_F(Colour, InTheColourFormOfTheTerminal) {
+    struct FormCase {
+        const char* form;
+        std::string yellow, green;
+    };
+    const FormCase cases[] = {
+        {"16", "\x1b[93m", "\x1b[32m"},
+        {"256", "\x1b[38;5;227m", "\x1b[38;5;74m"},
+        {"24bit", "\x1b[38;2;255;255;85m", "\x1b[38;2;80;165;214m"},
+    };
+    for (const FormCase& c : cases) {
+        form(c.form);
+        Outcome r = cli({"--search", "river", "--books", "num", "--color=always"});
+        EXPECT_EQ(r.out, c.yellow + "NUM 1:1" + R + " The " + c.green + "river" + R + " and the lamp by the " +
+                             c.green + "river" + R + ".\n")
+            << c.form;
     }
 }
 
