@@ -78,3 +78,33 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake)
 # Manual pages go into a Debian package compressed (gzip -9n).
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-gzip-man.cmake)
 include(CPack)
+
+# --- the tests
+if(VERSICULATOR_TESTS)
+  # Every manual page, as written and as configured, renders without a warning.
+  set(_pages)
+  foreach(page lectern titlepic versiculator-import)
+    list(APPEND _pages ${PROJECT_SOURCE_DIR}/man/${page}.1 ${PROJECT_BINARY_DIR}/man/${page}.1)
+  endforeach()
+  add_test(NAME man_render COMMAND bash ${PROJECT_SOURCE_DIR}/tests/man/render.sh ${_pages})
+  set_tests_properties(man_render PROPERTIES TIMEOUT 60 LABELS package)
+
+  # The options of `lectern --help` and those of lectern(1) are the same.
+  add_test(NAME man_help_options COMMAND bash ${PROJECT_SOURCE_DIR}/tests/man/help_options.sh $<TARGET_FILE:lectern>
+                                         ${PROJECT_SOURCE_DIR}/man/lectern.1)
+  set_tests_properties(man_help_options PROPERTIES TIMEOUT 60 LABELS package)
+
+  # `cmake --install` into a scratch prefix puts every file in place, and nothing else.
+  if(TARGET swordimport)
+    set(_with_import 1)
+  else()
+    set(_with_import 0)
+  endif()
+  add_test(NAME install_tree COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/install.sh ${CMAKE_COMMAND}
+                                     ${PROJECT_BINARY_DIR} ${_with_import} ${VERSICULATOR_DATADIR})
+  set_tests_properties(install_tree PROPERTIES TIMEOUT 120 LABELS package)
+
+  # The Debian package named by $VERSICULATOR_DEB (tools/test.sh builds one); skipped without it.
+  add_test(NAME package_deb COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/package.sh)
+  set_tests_properties(package_deb PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS package)
+endif()
