@@ -35,7 +35,10 @@ cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/u
   -DVERSICULATOR_TESTS=OFF -DVERSICULATOR_BENCH=OFF >/dev/null
 cmake --build build/package -j"$JOBS" >/dev/null
 rm -f build/package/versiculator_*.deb
-(cd build/package && cpack -G DEB >/dev/null)
+if ! out=$(cd build/package && cpack -G DEB 2>&1); then
+  printf '%s\n' "$out" >&2
+  exit 1
+fi
 VERSICULATOR_DEB=$(ls "$ROOT"/build/package/versiculator_*.deb)
 export VERSICULATOR_DEB
 echo "built $VERSICULATOR_DEB"
