@@ -4,8 +4,8 @@
 #
 #   tools/setup.sh run    what building the programs and importing the King
 #                         James Version need (tools/run.sh); the default
-#   tools/setup.sh test   that, and what the tests, benchmarks and fuzz
-#                         targets need (tools/test.sh)
+#   tools/setup.sh test   that, and what the tests, benchmarks, fuzz
+#                         targets and the Debian package need (tools/test.sh)
 set -euo pipefail
 
 MODE=${1:-run}
@@ -21,6 +21,8 @@ TEST_PACKAGES=(
   imagemagick netpbm                         # outside PCX encoders for titlepic's tests
   sword-text-web                             # a second Bible for the import tests
   hyperfine                                  # bench/search_bench.sh: timing whole runs
+  groff-base                                 # the manual pages rendered with warnings on
+  dpkg-dev file                              # the Debian package: dpkg-shlibdeps, and the tests' look at its programs
 )
 
 case "$MODE" in

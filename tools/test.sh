@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: first a normal build, then the same
+# Builds everything and runs every test: first a normal build (and the Debian
+# package from a Release build, which one of its tests checks), then the same
 # tests built with AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # fuzz targets for a short, bounded time. Installs what is missing of the
 # build and test packages first. Needs no terminal and no key.
@@ -28,7 +29,21 @@ cmake --build build/test -j"$JOBS"
 # The imported King James text, for the tests that read real books.
 BUILD_DIR="$ROOT/build/test" bash tools/import-bible.sh engKJV2006eb "$ROOT/build/kjv"
 export VERSICULATOR_KJV="$ROOT/build/kjv"
+# The Debian package from a Release build for /usr; the package_deb test checks it.
+echo "== Debian package"
+cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DVERSICULATOR_TESTS=OFF -DVERSICULATOR_BENCH=OFF >/dev/null
+cmake --build build/package -j"$JOBS" >/dev/null
+rm -f build/package/versiculator_*.deb
+if ! out=$(cd build/package && cpack -G DEB 2>&1); then
+  printf '%s\n' "$out" >&2
+  exit 1
+fi
+VERSICULATOR_DEB=$(ls "$ROOT"/build/package/versiculator_*.deb)
+export VERSICULATOR_DEB
+echo "built $VERSICULATOR_DEB"
 ctest --test-dir build/test --output-on-failure -j"$JOBS" | tee build/test/ctest.log
+unset VERSICULATOR_DEB # checked once, not again under the sanitizers
 
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVERSICULATOR_SANITIZE=ON >/dev/null

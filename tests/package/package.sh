@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Checks the Debian package: its control fields (dependencies from
+# dpkg-shlibdeps, Recommends: sword-text-kjv), every file in its place with
+# its owner and mode and nothing else, the md5sums, the unpacked programs
+# (lectern --version, a search, an import with versiculator-import when the
+# King James module is installed) and the manual pages rendered with groff -ww.
+#
+#   tests/package/package.sh [DEB]             the package DEB, else $VERSICULATOR_DEB
+#                                              (status 77, skipped, with neither)
+#   tests/package/package.sh --build BUILD     first cpack -G DEB in BUILD, a Release build
+#                                              configured with -DCMAKE_INSTALL_PREFIX=/usr
+#
+# The search runs on $VERSICULATOR_KJV (the imported King James Version) when
+# it is set, else on a small folder of book files made here.
+set -uo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/common.sh"
+
+if [ "${1:-}" = --build ]; then
+  [ $# -eq 2 ] || { echo "usage: $0 --build BUILD" >&2; exit 2; }
+  BUILD=$(cd "$2" && pwd) || exit 2
+  rm -f "$BUILD"/versiculator_*.deb
+  if ! out=$(cd "$BUILD" && cpack -G DEB 2>&1); then
+    printf '%s\n' "$out"
+    echo "FAIL cpack -G DEB in $BUILD"
+    exit 1
+  fi
+  DEB=$(ls "$BUILD"/versiculator_*.deb 2>/dev/null | head -1)
+  [ -n "$DEB" ] || { printf '%s\n' "$out"; echo "FAIL cpack made no versiculator_*.deb in $BUILD"; exit 1; }
+  ok "cpack -G DEB: $DEB"
+else
+  DEB=${1:-${VERSICULATOR_DEB:-}}
+  if [ -z "$DEB" ]; then
+    echo "skipped: no package (set VERSICULATOR_DEB, or: $0 --build BUILD)"
+    exit 77
+  fi
+fi
+[ -f "$DEB" ] || { echo "FAIL no package file $DEB"; exit 1; }
+for tool in dpkg-deb groff gzip md5sum; do
+  command -v $tool >/dev/null || { echo "FAIL $tool is missing"; exit 1; }
+done
+
+SCRATCH=$(mktemp -d /tmp/versiculator-package-XXXXXX)
+trap 'rm -rf "$SCRATCH"' EXIT
+ROOT=$SCRATCH/root
+
+# --- the control fields
+info=$(dpkg-deb -I "$DEB") || { echo "FAIL dpkg-deb -I $DEB"; exit 1; }
+field() { dpkg-deb -f "$DEB" "$1"; }
+printf '%s\n' "$info"
+[ "$(field Package)" = versiculator ] && ok "Package: versiculator" || bad "Package: '$(field Package)'"
+arch=$(dpkg --print-architecture)
+[ "$(field Architecture)" = "$arch" ] && ok "Architecture: $arch" || bad "Architecture: '$(field Architecture)', not $arch"
+[ -n "$(field Maintainer)" ] && ok "Maintainer: $(field Maintainer)" || bad "no Maintainer"
+[ -n "$(field Section)" ] && ok "Section: $(field Section)" || bad "no Section"
+desc=$(field Description)
+[ "$(printf '%s\n' "$desc" | wc -l)" -gt 3 ] && ok "Description: $(printf '%s\n' "$desc" | head -1)" ||
+  bad "Description too short: '$desc'"
+depends=$(field Depends)
+for lib in libc6 libstdc++6 libsword; do
+  case ", $depends" in
+    *", $lib"*) ok "Depends names $lib" ;;
+    *) bad "Depends does not name $lib: '$depends'" ;;
+  esac
+done
+[[ "$depends" == *"("*">="*")"* ]] && ok "Depends has versions (dpkg-shlibdeps)" || bad "Depends has no versions: '$depends'"
+[ "$(field Recommends)" = sword-text-kjv ] && ok "Recommends: sword-text-kjv" ||
+  bad "Recommends: '$(field Recommends)', not sword-text-kjv"
+version=$(field Version)
+
+# --- the files: owner, modes, and nothing else
+listing=$(dpkg-deb -c "$DEB")
+files="usr/bin/lectern
+usr/bin/titlepic
+usr/bin/versiculator-import
+usr/libexec/versiculator/swordimport
+usr/share/man/man1/lectern.1.gz
+usr/share/man/man1/titlepic.1.gz
+usr/share/man/man1/versiculator-import.1.gz
+usr/share/doc/versiculator/README.md"
+dirs="usr
+usr/bin
+usr/libexec
+usr/libexec/versiculator
+usr/share
+usr/share/man
+usr/share/man/man1
+usr/share/doc
+usr/share/doc/versiculator"
+notroot=$(printf '%s\n' "$listing" | awk '$2 != "root/root"')
+[ -z "$notroot" ] && ok "every entry is root/root" || bad "not owned by root: $notroot"
+dpkg-deb -x "$DEB" "$ROOT" || { echo "FAIL dpkg-deb -x $DEB"; exit 1; }
+same_list "packed files" "$files" "$(cd "$ROOT" && find . ! -type d | sed 's|^\./||')"
+same_list "packed folders" "$dirs" "$(cd "$ROOT" && find . -mindepth 1 -type d | sed 's|^\./||')"
+for f in $files; do
+  [ -e "$ROOT/$f" ] || continue
+  case "$f" in
+    usr/bin/* | usr/libexec/*) mode_is "$ROOT/$f" 755 ;;
+    *) mode_is "$ROOT/$f" 644 ;;
+  esac
+done
+for f in usr/bin/lectern usr/bin/titlepic usr/libexec/versiculator/swordimport; do
+  [ -e "$ROOT/$f" ] || continue
+  kind=$(file -b "$ROOT/$f" 2>/dev/null || echo "?")
+  [[ "$kind" == *ELF*", stripped"* ]] && ok "$f is a stripped ELF" || bad "$f: $kind"
+done
+mkdir -p "$SCRATCH/control"
+dpkg-deb -e "$DEB" "$SCRATCH/control"
+if [ -s "$SCRATCH/control/md5sums" ] && (cd "$ROOT" && md5sum --quiet -c "$SCRATCH/control/md5sums"); then
+  ok "md5sums: $(wc -l <"$SCRATCH/control/md5sums") files match"
+else
+  bad "md5sums missing or not matching"
+fi
+
+# --- the programs as unpacked
+books_for_test "$SCRATCH"
+search_runs "$ROOT/usr/bin/lectern"
+upstream=$("$ROOT/usr/bin/lectern" --version 2>/dev/null | sed -n 's/^lectern //p')
+[ "${version%-*}" = "$upstream" ] && ok "Version $version is lectern's $upstream" ||
+  bad "Version $version, but lectern --version says '$upstream'"
+if grep -q '@[A-Z_]*@' "$ROOT/usr/bin/versiculator-import"; then bad "versiculator-import keeps a placeholder"; fi
+
+# --- the manual pages
+if said=$(bash "$HERE/../man/render.sh" "$ROOT"/usr/share/man/man1/*.gz); then
+  ok "the manual pages render without a warning"
+else
+  bad "the manual pages: $said"
+fi
+for p in lectern titlepic; do
+  zgrep -qF /usr/share/versiculator "$ROOT/usr/share/man/man1/$p.1.gz" && ok "$p.1 names /usr/share/versiculator" ||
+    bad "$p.1 does not name /usr/share/versiculator"
+done
+zgrep -qF /usr/libexec/versiculator/swordimport "$ROOT/usr/share/man/man1/versiculator-import.1.gz" &&
+  ok "versiculator-import.1 names /usr/libexec/versiculator/swordimport" ||
+  bad "versiculator-import.1 does not name /usr/libexec/versiculator/swordimport"
+
+# --- an import with the unpacked command into $XDG_DATA_HOME/versiculator, when the module is there
+IMPORT="$ROOT/usr/bin/versiculator-import"
+out=$(env -u VERSICULATOR_SWORDIMPORT XDG_DATA_HOME="$SCRATCH/xdg" "$IMPORT" 2>&1)
+status=$?
+if [ $status -eq 2 ] && [[ "$out" == *"no SWORD module named"* ]]; then
+  echo "note: engKJV2006eb is not installed (sword-text-kjv); the import is not tried"
+elif [ $status -ne 0 ]; then
+  bad "versiculator-import: status $status: $out"
+else
+  n=$(ls "$SCRATCH/xdg/versiculator"/*.TXT 2>/dev/null | wc -l)
+  if [ "$n" -eq 66 ] && grep -qx verses=31102 "$SCRATCH/xdg/versiculator/.import-stamp"; then
+    ok "versiculator-import: 66 books, 31102 verses in \$XDG_DATA_HOME/versiculator"
+  else
+    bad "versiculator-import: $n books: $out"
+  fi
+  BOOKS=$SCRATCH/xdg/versiculator LOVE=281 search_runs "$ROOT/usr/bin/lectern"
+  out=$(env -u VERSICULATOR_SWORDIMPORT XDG_DATA_HOME="$SCRATCH/xdg" "$IMPORT" 2>&1)
+  [[ "$out" == *"nothing to do"* ]] && ok "versiculator-import again: nothing to do" || bad "versiculator-import again: $out"
+fi
+
+[ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
+echo "all passed"
