@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const VERSION_LINE = "lectern 1.0\n";
+const char* const VERSION_LINE = "lectern " VERSICULATOR_VERSION "\n";
 
 // The help; @DATADIR@ stands for the installed data folder.
 const char* const USAGE =
