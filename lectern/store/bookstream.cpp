@@ -19,11 +19,12 @@ constexpr int MAXBOOKS = 4;           // open books at one time; the program nee
 
 BookFile books[MAXBOOKS];
 
-// Reads the file behind fd into b, up to its first Ctrl-Z. A read error keeps
-// what came before it and sets the error indicator.
-void load(BookFile* b, int fd) {
-    struct stat st;
-    long want = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<long>(st.st_size) : 0;
+// Reads the file behind fd into b, up to its first Ctrl-Z; size is its length
+// as the system gave it at the open. A file of that length is read in one
+// read: fewer bytes than asked, and all it said it had, are its end. A read
+// error keeps what came before it and sets the error indicator.
+void load(BookFile* b, int fd, long size) {
+    long want = size > 0 ? size : 0;
     if (want > MAXBYTES) want = MAXBYTES;
     b->size = 0;
     for (;;) {
@@ -39,10 +40,12 @@ void load(BookFile* b, int fd) {
         if (b->size == static_cast<long>(b->data.size())) {
             long grow = want > b->size ? want - b->size + 1 : 65536;  // one byte more shows the end at once
             if (b->size + grow > MAXBYTES) grow = MAXBYTES - b->size;
+            if (b->size == 0) std::vector<char>().swap(b->data);  // nothing to keep: the old room goes first
             b->data.resize(static_cast<std::size_t>(b->size + grow));
         }
         char* at = b->data.data() + b->size;
-        ssize_t got = read(fd, at, b->data.size() - static_cast<std::size_t>(b->size));
+        const std::size_t room = b->data.size() - static_cast<std::size_t>(b->size);
+        ssize_t got = read(fd, at, room);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             b->err = true;
@@ -54,6 +57,7 @@ void load(BookFile* b, int fd) {
             break;
         }
         b->size += got;
+        if (static_cast<std::size_t>(got) < room && b->size == size) break;
     }
 }
 
@@ -80,12 +84,13 @@ BookFile* OpenBook(const char* code) {
             break;
         }
     if (b == nullptr) return nullptr;
-    int fd = open_any_case(name);
+    long size = 0;
+    int fd = open_any_case(name, &size);
     if (fd < 0) return nullptr;
     b->used = true;
     b->pos = 0;
     b->eof = b->err = b->errseen = false;
-    load(b, fd);
+    load(b, fd, size);
     close(fd);
     return b;
 }
