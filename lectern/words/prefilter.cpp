@@ -188,13 +188,12 @@ void test_places(const Needle& nd, int* k1, int* k2) {
         if (i != nd.anchor && (*k2 == nd.anchor || frequency(nd.text[i]) < frequency(nd.text[*k2]))) *k2 = i;
 }
 
-// The cost of looking for a needle in the bytes: the product of the
-// frequencies of its two test characters, lowered for a longer word.
-long pair_cost(const Needle& nd) {
-    int k1, k2;
-    test_places(nd, &k1, &k2);
-    const long f = static_cast<long>(frequency(nd.text[k1])) * frequency(nd.text[k2]);
-    return f * 32 / (4 + nd.len);
+// How often a needle may stand in a text, a guess: the product of the
+// frequencies of its characters, as if letters fell at random. Only compared.
+double expected(const Needle& nd) {
+    double p = 1;
+    for (int i = 0; i < nd.len; ++i) p *= frequency(nd.text[i]) / 10000.0;
+    return p;
 }
 
 // Adds a needle to the byte filter.
@@ -214,22 +213,24 @@ void filter_add(const Needle& nd) {
 
 // Chooses what the scan looks for in a book's bytes, from the plan just made:
 // nothing when no record can match, every record when the plan lets every
-// record through, else the one needle of the words that must all occur that
-// is cheapest to look for, or, without those, every needle of which one must occur.
+// record through, else whichever is expected to stand in fewer places: the
+// one needle of the words that must all occur expected least often, or every
+// needle of which one must occur.
 void make_filter() {
     ByteFilter& f = plan.bytes;
     f.n = 0;
     f.reach = 1;
+    f.how = BYTES_FIND;
+    int best = -1;
+    for (int k = 0; k < plan.nall; ++k)
+        if (best < 0 || expected(plan.all[k]) < expected(plan.all[best])) best = k;
+    double any = 0;
+    for (int k = 0; k < plan.nany; ++k) any += expected(plan.any[k]);
     if (plan.never) {
         f.how = BYTES_NONE;
-    } else if (plan.nall > 0) {
-        f.how = BYTES_FIND;
-        int best = 0;
-        for (int k = 1; k < plan.nall; ++k)
-            if (pair_cost(plan.all[k]) < pair_cost(plan.all[best])) best = k;
+    } else if (best >= 0 && !(plan.useany && any < expected(plan.all[best]))) {
         filter_add(plan.all[best]);
     } else if (plan.useany) {
-        f.how = BYTES_FIND;
         for (int k = 0; k < plan.nany; ++k) filter_add(plan.any[k]);
     } else {
         f.how = BYTES_EVERY;
