@@ -7,7 +7,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#if __has_include(<sys/platform/x86.h>)
+#if __has_include(<sys/platform/x86.h>) && !defined(__clang__)  // a C header that clang's C++ does not take
 #include <sys/platform/x86.h>  // the processor's features as the C library found them at start-up
 #endif
 #endif
