@@ -40,8 +40,15 @@ void load(BookFile* b, int fd, long size) {
         if (b->size == static_cast<long>(b->data.size())) {
             long grow = want > b->size ? want - b->size + 1 : 65536;  // one byte more shows the end at once
             if (b->size + grow > MAXBYTES) grow = MAXBYTES - b->size;
-            if (b->size == 0) std::vector<char>().swap(b->data);  // nothing to keep: the old room goes first
-            b->data.resize(static_cast<std::size_t>(b->size + grow));
+            const auto room = static_cast<std::size_t>(b->size + grow);
+            if (b->size == 0 && room > b->data.capacity()) {
+                // Nothing to keep: the old room goes first, and the new one is
+                // twice as large as it must be, so that a larger book later
+                // seldom needs a room of its own (only what is read is touched).
+                std::vector<char>().swap(b->data);
+                b->data.reserve(room < MAXBYTES / 2 ? 2 * room : MAXBYTES + 1);
+            }
+            b->data.resize(room);
         }
         char* at = b->data.data() + b->size;
         const std::size_t room = b->data.size() - static_cast<std::size_t>(b->size);
