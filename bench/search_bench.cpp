@@ -1,6 +1,9 @@
-// The book scan of a search over all 66 books: ReadVerse, the pre-test and
-// SearchLine for each record, against the plain ReadVerse pass over the same
-// files, and SearchLine on every record without the pre-test. The folder is
+// The book scan of a search over all 66 books: ScanBooks as the search screen
+// and the command line run it (the words looked for in each book's bytes,
+// only the records that hold them read); the record walk it replaces
+// (ReadVerse, the pre-test and SearchLine for each record); the plain
+// ReadVerse pass over the same files; SearchLine on every record without the
+// pre-test; and SearchLine alone on the records of a search. The folder is
 // $VERSICULATOR_KJV, else <repo>/data.
 #include <benchmark/benchmark.h>
 
@@ -13,8 +16,8 @@
 
 #include "bench_folder.h"
 #include "search/search.h"
-#include "words/words.h"
 #include "store/store.h"
+#include "words/words.h"
 
 namespace {
 
@@ -54,14 +57,31 @@ long scan(int pre) {
     return found;
 }
 
-// Runs scan(pre) for the search set up by setup, counting its matches.
+long counted;  // the matches ScanBooks handed over
+
+// ScanBooks' found hook for the benchmarks: counts.
+int count_found(int) {
+    ++counted;
+    return 0;
+}
+
+// One ScanBooks over the 66 books. Returns the matches, or -1 when a book
+// file is missing.
+long scan_books() {
+    const ScanHooks hooks = {nullptr, nullptr, count_found, [](int, int) { return 1; }};
+    counted = 0;
+    return ScanBooks(0, NBOOKS - 1, hooks) != 0 ? -1 : counted;
+}
+
+// Runs scan(pre) for the search set up by setup, counting its matches; pre 2
+// is scan_books().
 template <class Setup>
 void run(benchmark::State& state, int pre, Setup setup) {
     if (!enter_folder(state)) return;
     setup();
     long found = 0;
     for (auto _ : state) {
-        found = scan(pre);
+        found = pre == 2 ? scan_books() : scan(pre);
         if (found < 0) {
             state.SkipWithError("a book file is missing");
             return;
@@ -69,6 +89,42 @@ void run(benchmark::State& state, int pre, Setup setup) {
         benchmark::DoNotOptimize(line);
     }
     state.counters["matches"] = static_cast<double>(found);
+}
+
+void BM_ScanBooksLove(benchmark::State& state) {
+    run(state, 2, [] { set_search(0, 0, 0, "love", nullptr); });
+}
+void BM_ScanBooksLord(benchmark::State& state) {
+    run(state, 2, [] { set_search(0, 0, 0, "lord", nullptr); });
+}
+void BM_ScanBooksCrossThree(benchmark::State& state) {
+    run(state, 2, [] { set_search(1, 0, 0, "faith hope charity", nullptr); });
+}
+void BM_ScanBooksAnyThree(benchmark::State& state) {
+    run(state, 2, [] { set_search(1, 1, 0, "faith hope charity", nullptr); });
+}
+void BM_ScanBooksHybrid(benchmark::State& state) {
+    run(state, 2, [] { set_search(0, 0, 1, "lord", "mercy grace"); });
+}
+void BM_ScanBooksSelah(benchmark::State& state) {
+    run(state, 2, [] { set_search(0, 0, 0, "selah", nullptr); });
+}
+void BM_ScanBooksThe(benchmark::State& state) {
+    run(state, 2, [] { set_search(0, 0, 0, "the", nullptr); });
+}
+
+// Only opening and reading the 66 books whole, the floor of any scan.
+void BM_OpenBooks(benchmark::State& state) {
+    if (!enter_folder(state)) return;
+    for (auto _ : state)
+        for (int c = 0; c < NBOOKS; ++c) {
+            BookFile* fp = OpenBook(booklist[c]);
+            if (fp == nullptr) {
+                state.SkipWithError("a book file is missing");
+                return;
+            }
+            CloseBook(fp);
+        }
 }
 
 void BM_ReadVersePass(benchmark::State& state) {
@@ -93,6 +149,14 @@ void BM_ScanHybrid(benchmark::State& state) {
     run(state, 1, [] { set_search(0, 0, 1, "lord", "mercy grace"); });
 }
 
+BENCHMARK(BM_OpenBooks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBooksLove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBooksSelah)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBooksLord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBooksThe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBooksCrossThree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBooksAnyThree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBooksHybrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadVersePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanLove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanLoveWithoutPretest)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,7 @@ TEST_PACKAGES=(
   hyperfine                                  # bench/search_bench.sh: timing whole runs
   groff-base                                 # the manual pages rendered with warnings on
   dpkg-dev file                              # the Debian package: dpkg-shlibdeps, and the tests' look at its programs
+  ripgrep bible-kjv                          # bench/search_bench.sh: rg and the indexed bible lookup as peers
 )
 
 case "$MODE" in

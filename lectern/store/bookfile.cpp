@@ -95,3 +95,17 @@ void MoveBack(BookFile* fp, int x) {
     fp->eof = sep == nullptr;
     fp->pos = sep != nullptr ? (sep + 1) - base : fp->size;
 }
+
+// The bytes of the book as stored, for reading only; null when the file could
+// not be read whole, where only ReadVerse tells what the last record is.
+const char* bbytes(const BookFile* fp, long* n) {
+    *n = fp->size;
+    return fp->err ? nullptr : fp->data.data();
+}
+
+// Moves the stream to byte offset pos, held to the book; the end-of-file
+// indicator is cleared, as a seek clears it.
+void bseek(BookFile* fp, long pos) {
+    fp->pos = pos < 0 ? 0 : pos > fp->size ? fp->size : pos;
+    fp->eof = false;
+}

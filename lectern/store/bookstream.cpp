@@ -20,11 +20,12 @@ constexpr int MAXBOOKS = 4;           // open books at one time; the program nee
 
 BookFile books[MAXBOOKS];
 
-// Reads the file behind fd into b, up to its first Ctrl-Z. A read error keeps
-// what came before it and sets the error indicator.
-void load(BookFile* b, int fd) {
-    struct stat st;
-    long want = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<long>(st.st_size) : 0;
+// Reads the file behind fd into b, up to its first Ctrl-Z; size is its length
+// as the system gave it at the open. A file of that length is read in one
+// read: fewer bytes than asked, and all it said it had, are its end. A read
+// error keeps what came before it and sets the error indicator.
+void load(BookFile* b, int fd, long size) {
+    long want = size > 0 ? size : 0;
     if (want > MAXBYTES) want = MAXBYTES;
     b->size = 0;
     for (;;) {
@@ -40,10 +41,19 @@ void load(BookFile* b, int fd) {
         if (b->size == static_cast<long>(b->data.size())) {
             long grow = want > b->size ? want - b->size + 1 : 65536;  // one byte more shows the end at once
             if (b->size + grow > MAXBYTES) grow = MAXBYTES - b->size;
-            b->data.resize(static_cast<std::size_t>(b->size + grow));
+            const auto room = static_cast<std::size_t>(b->size + grow);
+            if (b->size == 0 && room > b->data.capacity()) {
+                // Nothing to keep: the old room goes first, and the new one is
+                // twice as large as it must be, so that a larger book later
+                // seldom needs a room of its own (only what is read is touched).
+                std::vector<char>().swap(b->data);
+                b->data.reserve(room < MAXBYTES / 2 ? 2 * room : MAXBYTES + 1);
+            }
+            b->data.resize(room);
         }
         char* at = b->data.data() + b->size;
-        ssize_t got = read(fd, at, b->data.size() - static_cast<std::size_t>(b->size));
+        const std::size_t room = b->data.size() - static_cast<std::size_t>(b->size);
+        ssize_t got = read(fd, at, room);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             b->err = true;
@@ -55,6 +65,7 @@ void load(BookFile* b, int fd) {
             break;
         }
         b->size += got;
+        if (static_cast<std::size_t>(got) < room && b->size == size) break;
     }
 }
 
@@ -81,12 +92,13 @@ BookFile* OpenBook(const char* code) {
             break;
         }
     if (b == nullptr) return nullptr;
-    int fd = open_any_case(name);
+    long size = 0;
+    int fd = open_any_case(name, &size);
     if (fd < 0) return nullptr;
     b->used = true;
     b->pos = 0;
     b->eof = b->err = b->errseen = false;
-    load(b, fd);
+    load(b, fd, size);
     close(fd);
     return b;
 }
@@ -138,15 +150,15 @@ bool utf8_name(const char* name, char* path, std::size_t size) {
     return true;
 }
 
-// True when st is the file of one of the 66 books, as the books' folder (the
-// current directory) holds them: the same file, whatever its name or link.
+// True when st is the file of one of the 66 books, as the books' folder holds
+// them: the same file, whatever its name or link.
 bool is_book(const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return false;
     for (const char* code : booklist) {
         char name[8];
         std::memcpy(name, code, 3);
         std::memcpy(name + 3, ".TXT", 5);
-        int fd = open_any_case(name);
+        int fd = open_any_case(name, nullptr);
         if (fd < 0) continue;
         struct stat book;
         const bool same = fstat(fd, &book) == 0 && book.st_dev == st.st_dev && book.st_ino == st.st_ino;

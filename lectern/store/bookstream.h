@@ -18,5 +18,6 @@ struct BookFile {
 };
 
 // Finds a regular file of this name in the books' folder in any case of its
-// letters and opens it for reading; -1 when there is none.
-int open_any_case(const char* name);
+// letters and opens it for reading, its size as the system gives it into
+// size (unless size is null); -1 when there is none.
+int open_any_case(const char* name, long* size);

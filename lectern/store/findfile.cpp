@@ -14,10 +14,11 @@ namespace {
 
 int folder = AT_FDCWD;  // the folder the book files are read from
 
-// Opens name in the books' folder for reading when it is a regular file; -1
-// otherwise (missing, a directory, a device). O_NONBLOCK keeps a FIFO from
-// blocking the open.
-int openregular(const char* name) {
+// Opens name in the books' folder for reading when it is a regular file,
+// its size in bytes into size; -1 otherwise (missing, a directory, a device).
+// O_NONBLOCK keeps a FIFO from blocking the open; on a regular file it changes
+// nothing, so it stays set.
+int openregular(const char* name, long* size) {
     int fd = openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
@@ -25,7 +26,7 @@ int openregular(const char* name) {
         close(fd);
         return -1;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (size != nullptr) *size = static_cast<long>(st.st_size);
     return fd;
 }
 
@@ -53,9 +54,9 @@ int SetBookFolder(const char* dir) {
 }
 
 // Tries the name as given, then CODE.TXT, CODE.txt and code.txt, and at last
-// every entry of the directory.
-int open_any_case(const char* name) {
-    int fd = openregular(name);
+// every entry of the directory; the size of the file opened into size.
+int open_any_case(const char* name, long* size) {
+    int fd = openregular(name, size);
     if (fd >= 0) return fd;
     const std::size_t len = std::strlen(name);
     const char* dot = std::strrchr(name, '.');
@@ -70,7 +71,7 @@ int open_any_case(const char* name) {
         casecopy(t + stemlen, dot, sizeof tried[0] - stemlen, cases[i][1]);
         bool again = false;
         for (int j = 0; j <= i; ++j) again = again || std::strcmp(t, tried[j]) == 0;
-        if (!again && (fd = openregular(t)) >= 0) return fd;
+        if (!again && (fd = openregular(t, size)) >= 0) return fd;
     }
     const int listfd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listfd >= 0 ? fdopendir(listfd) : nullptr;
@@ -80,7 +81,7 @@ int open_any_case(const char* name) {
     }
     while (const dirent* e = readdir(dir)) {
         if (!same_icase(e->d_name, name)) continue;
-        fd = openregular(e->d_name);
+        fd = openregular(e->d_name, size);
         if (fd >= 0) break;
     }
     closedir(dir);

@@ -54,6 +54,13 @@ int beof(const BookFile* fp);    // the end-of-file indicator
 int berror(const BookFile* fp);  // the error indicator: a read reached the place where the file could not
                                  // be read (a read error, or past the 16 MB a book is read to)
 long btell(const BookFile* fp);  // the position, in bytes from the start
+// For a scan that looks for words in the bytes before it reads records: the
+// book's bytes as stored, up to the first Ctrl-Z, read-only, their number into
+// n; null when the file could not be read whole. bseek puts the stream at a
+// byte offset (held to 0..the end) and clears end-of-file; ReadVerse reads the
+// record there as if the records before it had been read.
+const char* bbytes(const BookFile* fp, long* n);
+void bseek(BookFile* fp, long pos);
 
 // ---- the export file -------------------------------------------------------------------
 // A DOS text file opened for appending: created when missing, its contents kept,

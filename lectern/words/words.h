@@ -42,6 +42,20 @@ int MayMatch();
 // by itself, so calling this is a saving, never a condition of being right.
 void PrepareMatch();
 
+// The pre-test on a book's bytes as stored, before any record is read: what
+// the scan may do for the search now set (a ByteWay), and where to look.
+enum ByteWay {
+    BYTES_NONE = 0,   // no record can match: none need be tested
+    BYTES_FIND = 1,   // only records that hold a place FindCandidate gives can match
+    BYTES_EVERY = 2,  // every record may match: each must be read
+};
+int ByteSearch();
+// The first offset at or after from in text[0..size) where a word the search
+// needs may start, or where carriage returns change the words of a record;
+// size when there is none. A record that MayMatch lets through holds such an
+// offset behind its head. Reads nothing outside text[0..size).
+long FindCandidate(const char* text, long size, long from);
+
 // ---- the match list ----------------------------------------------------------------------
 constexpr int NMATCH = 500;  // matches kept at most
 constexpr int EXCERPT = 69;  // characters of an excerpt at most
