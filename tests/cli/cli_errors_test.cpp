@@ -98,7 +98,8 @@ struct EchoCase {
 TEST_F(CliErrors, ControlBytesOfArgumentsAreShownAsGlyphs) {
     const EchoCase cases[] = {
         {{"--x\x1b]0;owned\x07"}, "lectern: unknown option '--x\u2190]0;owned\u2022' (see lectern --help)"},
-        {{"word\x1b[2J"}, "lectern: unexpected argument 'word\u2190[2J': words go behind --search or --any, a reference behind --show"},
+        {{"word\x1b[2J"},
+         "lectern: unexpected argument 'word\u2190[2J': words go behind --search or --any, a reference behind --show"},
         {{"--search", "\x1b(;\x7f"}, "lectern: no word to search for in --search '\u2190(;\u2302'"},
         {{"--search", "a", "--books", "caf\xc3\xa9\x9b"}, "lectern: unknown book 'caf\xc3\xa9\x9b'"},
         {{"--search", "a", "--dir", "/nonexistent/\x1b[H"},
