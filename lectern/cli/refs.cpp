@@ -131,7 +131,10 @@ bool parse_reference(const char* text, VerseRange& r, std::string& why) {
     if (!tail.empty() && !read_numbers(tail.c_str(), n, colon1, dash, colon2, count)) {
         std::size_t from = 0;
         while (from < tail.size() && is_blank(static_cast<unsigned char>(tail[from]))) ++from;
-        why = "'" + tail.substr(from) + "' is not a chapter, chapter:verse or a range of them (as in 'john 3:16-18')";
+        why.clear();
+        why.push_back('\'');
+        why.append(tail, from, std::string::npos);
+        why += "' is not a chapter, chapter:verse or a range of them (as in 'john 3:16-18')";
         return false;
     }
     r.book = lookup_book(name.c_str(), why);
