@@ -8,44 +8,11 @@
 #include <vector>
 
 #include "book_folder.h"
-#include "cli/cli.h"
+#include "cli_run.h"
 #include "store/store.h"
 #include "words/words.h"
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(FILE* f) {
-    std::string s;
-    std::rewind(f);
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
-
-// Runs lectern with these arguments, its output to out (a temporary file when null).
-Outcome cli(std::vector<std::string> args, FILE* out = nullptr) {
-    args.insert(args.begin(), "lectern");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    const bool own = out == nullptr;
-    if (own) out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    Outcome r;
-    r.status = lectern_cli(static_cast<int>(args.size()), argv.data(), out, err);
-    r.out = own ? slurp(out) : "";
-    r.err = slurp(err);
-    cross = cond = hybrid = 0;
-    return r;
-}
 
 // Every book has one verse; GEN holds a record over 1,998 characters after
 // GEN 1:2, and a matching verse behind it that the scan cannot reach.
@@ -56,6 +23,7 @@ protected:
             books.put(std::string(booklist[c]) + ".TXT",
                       book_record(std::string(booklist[c]) + " 1:1", "Plain words."));
     }
+    void TearDown() override { cross = cond = hybrid = 0; }
     BookFolder books;
 };
 

@@ -29,17 +29,20 @@ inline std::string slurp(FILE* f) {
     return s;
 }
 
-// Runs lectern with these arguments (the program name is put in front).
-inline Outcome cli(std::vector<std::string> args) {
+// Runs lectern with these arguments (the program name is put in front); its
+// output goes to out when one is given (and is not read back), else to a
+// temporary file.
+inline Outcome cli(std::vector<std::string> args, FILE* out = nullptr) {
     args.insert(args.begin(), "lectern");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
-    FILE* out = std::tmpfile();
+    const bool own = out == nullptr;
+    if (own) out = std::tmpfile();
     FILE* err = std::tmpfile();
     Outcome r;
     r.status = lectern_cli(static_cast<int>(args.size()), argv.data(), out, err);
-    r.out = slurp(out);
+    r.out = own ? slurp(out) : "";
     r.err = slurp(err);
     return r;
 }

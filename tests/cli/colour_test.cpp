@@ -30,19 +30,11 @@ protected:
         books.put("LEV.TXT", book_record("LEV 1:1", "abcdefghijklmnopqrstuvwxyzabcdef and more"));
         books.put("NUM.TXT", book_record("NUM 1:1", "The river and the lamp by the river."));
     }
-    void TearDown() override {
-        cross = cond = hybrid = 0;
-        if (had)
-            setenv("LECTERN_COLORS", saved.c_str(), 1);
-        else
-            unsetenv("LECTERN_COLORS");
-    }
+    void TearDown() override { cross = cond = hybrid = 0; }
     // Sets LECTERN_COLORS for the colour form of the runs; put back afterwards.
-    void form(const char* value) { setenv("LECTERN_COLORS", value, 1); }
+    void form(const char* value) { env.set("LECTERN_COLORS", value); }
     BookFolder books;
-    const char* old = std::getenv("LECTERN_COLORS");
-    bool had = old != nullptr;
-    std::string saved = old != nullptr ? old : "";
+    EnvScope env;
 };
 
 TEST_F(Colour, TheReferenceYellowTheSearchWordsGreen) {
@@ -166,7 +158,7 @@ std::string on_terminal(std::vector<std::string> args) {
 }
 
 TEST_F(Colour, AutoOnATerminalUnlessNoColor) {
-    EnvScope env;
+    form("16");
     env.unset("NO_COLOR");
     const std::vector<std::string> args = {"--show", "gen 1:1"};
     const std::string coloured = Y + "GEN 1:1" + R + " In the beginning.\n";
