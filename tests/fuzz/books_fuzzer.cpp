@@ -61,10 +61,15 @@ void remove_scratch() {
 }
 
 void make_scratch() {
-    char tmpl[] = "/dev/shm/versiculator-books-fuzz-XXXXXX";
-    char tmpl2[] = "/tmp/versiculator-books-fuzz-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    if (dir == nullptr) dir = mkdtemp(tmpl2);
+    // In TMPDIR (the fuzz script gives one on tmpfs that it removes), else in /dev/shm or /tmp.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl;
+    char* dir = nullptr;
+    for (const char* base : {tmp, "/dev/shm", "/tmp"}) {
+        if (base == nullptr || base[0] == '\0') continue;
+        tmpl = std::string(base) + "/versiculator-books-fuzz-XXXXXX";
+        if ((dir = mkdtemp(tmpl.data())) != nullptr) break;
+    }
     check(dir != nullptr, "cannot make a scratch folder");
     scratch = dir;
     scratchfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);

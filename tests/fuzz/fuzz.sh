@@ -130,12 +130,23 @@ seeds_cli() { # a flags byte, then the arguments split by NUL
     printf '\000--books\000j\000--search\000x' >"$s/ambiguous"
     printf '\000--help' >"$s/help"
     printf '\000--search\000peace\000--books\000old' >"$s/old"
+    printf '\000--search\000light\000--books\000revelation' >"$s/controls"
+    printf '\000--any\000grace\000--dir\000rough\000--books\000jonah' >"$s/rough-dir"
+    printf '\000--any\000grace\000--dir=rough\000--books\000jude-' >"$s/rough-missing"
+    printf '\000--any\000grace\000--dir\000rough\000--books\0003 john-philemon\000--count' >"$s/rough-empty"
+    printf '\000--any\000grace\000--dir\000rough\000--books\000gen-exo' >"$s/rough-case"
+    printf '\000--any\000grace\000--dir\000nowhere' >"$s/no-dir"
 }
+
+# The targets' scratch folders go into one folder on tmpfs, removed at the
+# end even when a target stops on a fault.
+scratch=$(mktemp -d "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)/versiculator-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 
 run() { # target max_len
     local t=$1
     cd "$out/$t"
-    "$out/$t/${t}_fuzzer" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len="$2" -artifact_prefix="$out/$t/" \
+    TMPDIR=$scratch "$out/$t/${t}_fuzzer" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len="$2" -artifact_prefix="$out/$t/" \
         -print_final_stats=1 "$out/$t/corpus" "$out/$t/seeds"
 }
 
