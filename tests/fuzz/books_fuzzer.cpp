@@ -27,10 +27,10 @@
 #include "export/export.h"
 #include "reader/reader.h"
 #include "screen/screen.h"
+#include "script_console.h"
 #include "store/scan.h"
 #include "store/store.h"
 #include "words/words.h"
-#include "script_console.h"
 
 namespace {
 
@@ -281,7 +281,6 @@ void copy_to_file(ScriptConsole& sc, const std::vector<std::string>& recs, int a
         check(c != '\n' || prev == '\r', "the export holds a line feed without its carriage return");
         check(prev != '\r' || c == '\n', "the export holds a carriage return without its line feed");
         prev = c;
-
     }
     std::fclose(f);
     check(prev != '\r', "the export ends in a lone carriage return");

@@ -195,8 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!plain(o.data(), o.size())) fail("the output holds a control character", args);
     if (!plain(e.data(), e.size())) fail("a message holds a control character", args);
     if (status == 2 && e.empty()) fail("an error without a message", args);
-    if (status != 2 && !e.empty() && e.find("only the first") == std::string::npos)
-        fail("a message on success", args);
+    if (status != 2 && !e.empty() && e.find("only the first") == std::string::npos) fail("a message on success", args);
 
     // What the arguments ask for, read as the option parser reads them (only
     // looked at when it took them: status 0 or 1).

@@ -8,6 +8,8 @@
 # usage: fuzz.sh BUILD_DIR [SECONDS] [TARGET...]
 #   SECONDS  for each target (30 unless given)
 #   TARGET   books, words or cli (all three unless given)
+
+# shellcheck disable=SC2317  # the seed makers are called by name
 set -eu
 
 if [ $# -lt 1 ]; then
@@ -33,12 +35,14 @@ flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all
     -Wall -Wextra -Wshadow -I"$root/lectern" -I"$root" -I"$root/tests/support")
 
 sources_of() {
-    local layer
+    local layer f
     for layer in "$@"; do
         if [ "$layer" = platform ]; then
-            ls "$root"/platform/*.cpp
+            for f in "$root"/platform/*.cpp; do echo "$f"; done
         else
-            ls "$root"/lectern/"$layer"/*.cpp | grep -v '/shell/main\.cpp$'
+            for f in "$root"/lectern/"$layer"/*.cpp; do
+                [ "$f" = "$root/lectern/shell/main.cpp" ] || echo "$f"
+            done
         fi
     done
 }
@@ -60,7 +64,7 @@ done
 obj_of() { echo "$out/obj/$(echo "${1#"$root"/}" | tr / _).o"; }
 pids=()
 fail=0
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086
 for src in $(sources_of $(echo $needed | tr ' ' '\n' | sort -u) | sort -u); do
     "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "$src" -o "$(obj_of "$src")" &
     pids+=($!)
@@ -106,6 +110,9 @@ seeds_books() { # the 8 control bytes, then the book
     { printf '\016\003\001\001\003\000\001\001'; printf 'junk before\037\037GEN 2:1 no line end\r\r\n\037'
         printf '\nGEN 2:2 lf\037'; } >"$s/odd"
     printf '\004\001\001\001\001\000\000\000' >"$s/empty"
+    # 90 verses, some 4 KB: steps back from deep inside, by more than a window.
+    { printf '\007\001\050\003\376\012\100\377'
+        for i in $(seq 0 89); do record "GEN $((i / 10 + 1)):$((i % 10 + 1))" "Grace and the lamp, verse $i."; done; } >"$s/many"
 }
 
 seeds_words() { # mode, divisor, words, flags, then the record and typed lines split by NUL
