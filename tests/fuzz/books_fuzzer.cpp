@@ -350,7 +350,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(at >= 0 && at <= m.size, "MoveBack left the book");
         check(at == m.pos, "MoveBack stands elsewhere than the model");
         check((beof(fp) != 0) == m.eof, "MoveBack's end-of-file indicator is not the model's");
-        check(at == 0 || at == m.size || m.d[at - 1] == SEP, "MoveBack stands inside a record");
+        // A step of 0 leaves the stream where it stood, which may be inside a
+        // record too long for line; any other step lands behind a separator.
+        check(x == 0 || at == m.size || m.d[at - 1] == SEP, "MoveBack stands inside a record");
         read_checked(fp, m);
         if (k == 2) read_checked(fp, m);
     }

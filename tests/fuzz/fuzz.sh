@@ -10,6 +10,9 @@
 #   TARGET   books, words or cli (all three unless given)
 
 # shellcheck disable=SC2317  # the seed makers are called by name
+# The whole script is one block, read before it runs: an edit of this file
+# during a long run does not reach the run.
+{
 set -eu
 
 if [ $# -lt 1 ]; then
@@ -168,3 +171,4 @@ for t in $targets; do
     esac
 done
 exit $status
+}
