@@ -35,7 +35,7 @@ layers_cli="cli words store platform"
 extra_books="tests/support/script_console.cpp"
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all
-    -Wall -Wextra -Wshadow -I"$root/lectern" -I"$root" -I"$root/tests/support")
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -I"$root/lectern" -I"$root" -I"$root/tests/support")
 
 sources_of() {
     local layer f
