@@ -9,7 +9,8 @@
 //   c[0]  bit 0: the verses go to /dev/full, so every write fails
 // Checked: the exit status is 0, 1 or 2; nothing the program writes holds a
 // control character but the line feed; --count writes one number, whose being
-// 0 or not is the status; --help and --version succeed.
+// 0 or not is the status, and is the number of verses the same search
+// writes without it; --help and --version succeed.
 //
 // Run by hand, give -artifact_prefix an absolute folder: a fault inside
 // lectern_cli happens in the books' folder.
@@ -146,6 +147,37 @@ bool plain(const char* text, std::size_t n) {
 
 FILE* devfull;
 
+// Runs lectern with these arguments in the books' folder, the verses into o
+// (or to /dev/full with full set) and the messages into e; the exit status.
+int run_cli(const std::vector<std::string>& args, bool full, std::string& o, std::string& e) {
+    std::vector<const char*> argv = {"lectern"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+
+    char* outbuf = nullptr;
+    char* errbuf = nullptr;
+    std::size_t outlen = 0, errlen = 0;
+    FILE* out = full ? devfull : open_memstream(&outbuf, &outlen);
+    FILE* err = open_memstream(&errbuf, &errlen);
+    if (out == nullptr || err == nullptr) std::abort();
+
+    const int home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (home < 0 || fchdir(fixturefd) != 0) std::abort();
+    const int status = lectern_cli(static_cast<int>(argv.size()) - 1, argv.data(), out, err);
+    if (fchdir(home) != 0) std::abort();
+    close(home);
+    if (full) std::clearerr(devfull);
+    CloseBooks();
+
+    if (!full) std::fclose(out);
+    std::fclose(err);
+    o = outbuf != nullptr ? std::string(outbuf, outlen) : "";
+    e = errbuf != nullptr ? std::string(errbuf, errlen) : "";
+    std::free(outbuf);
+    std::free(errbuf);
+    return status;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -164,33 +196,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             args.back() += static_cast<char>(data[i]);
     }
     if (size == 1) args.clear();  // lectern with no argument at all
-    std::vector<const char*> argv = {"lectern"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-
     const bool full = (data[0] & 1) != 0 && devfull != nullptr;
-    char* outbuf = nullptr;
-    char* errbuf = nullptr;
-    std::size_t outlen = 0, errlen = 0;
-    FILE* out = full ? devfull : open_memstream(&outbuf, &outlen);
-    FILE* err = open_memstream(&errbuf, &errlen);
-    if (out == nullptr || err == nullptr) std::abort();
-
-    const int home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (home < 0 || fchdir(fixturefd) != 0) std::abort();
-    const int status = lectern_cli(static_cast<int>(argv.size()) - 1, argv.data(), out, err);
-    if (fchdir(home) != 0) std::abort();
-    close(home);
-    if (full) std::clearerr(devfull);
-    CloseBooks();
-
-    if (!full) std::fclose(out);
-    std::fclose(err);
-    const std::string o = outbuf != nullptr ? std::string(outbuf, outlen) : "";
-    const std::string e = errbuf != nullptr ? std::string(errbuf, errlen) : "";
-    std::free(outbuf);
-    std::free(errbuf);
-
+    std::string o, e;
+    const int status = run_cli(args, full, o, e);
     if (status < 0 || status > 2) fail("an exit status other than 0, 1 or 2", args);
     if (!plain(o.data(), o.size())) fail("the output holds a control character", args);
     if (!plain(e.data(), e.size())) fail("a message holds a control character", args);
@@ -214,7 +222,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i == 0 || i + 1 != o.size() || o[i] != '\n') fail("--count wrote something else than a number", args);
         if ((o == "0\n") != (status == 1)) fail("--count and the exit status disagree", args);
     }
-    if (!help && !count && !full && status != 2 && (o.empty() == (status == 0)))
-        fail("the verses written and the exit status disagree", args);
+    if (!help && !count && !full && status != 2) {
+        if (o.empty() == (status == 0)) fail("the verses written and the exit status disagree", args);
+        // The same search with --count: the number of verses written, the same status and messages.
+        std::vector<std::string> counted = args;
+        counted.emplace_back("--count");
+        std::string co, ce;
+        const int cstatus = run_cli(counted, false, co, ce);
+        std::size_t lines = 0;
+        for (char ch : o) lines += ch == '\n';
+        if (cstatus != status || ce != e || co != std::to_string(lines) + "\n")
+            fail("--count does not count the verses the search writes", args);
+    }
     return 0;
 }
