@@ -315,6 +315,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(btell(fp) == 0 && beof(fp) == 0 && berror(fp) == 0, "brewind is not at the start");
 
     // The whole book, record by record: each record once, the loop bounded.
+    // A record too long for line ends a read with 1 short of the end; the
+    // reading goes on behind it, as a reader that pages on would.
     line[0] = '\0';
     std::vector<std::string> recs;
     long separators = 0;
@@ -324,8 +326,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (long steps = 0;; ++steps) {
             check(steps <= m.size + 1, "ReadVerse does not come to the end");
             const long before = btell(fp);
-            if (read_checked(fp, m) == 1) break;
+            const int r = read_checked(fp, m);
             check(btell(fp) > before || beof(fp), "ReadVerse read a record without moving on");
+            if (r == 1 && beof(fp)) break;
+            if (r == 1) continue;  // the model has checked the first 1998 characters
             recs.emplace_back(line);
             ExportWrite(ex.out, line);
             ExportWrite(ex.out, "\n");
