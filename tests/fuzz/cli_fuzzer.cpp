@@ -4,8 +4,8 @@
 // beside them ("--dir rough": a missing book, a directory in a book's place,
 // an empty book, a record too long for line, a Ctrl-Z, names in other cases).
 //
-// Input: a flags byte, then up to 8 arguments split by NUL bytes (the rest
-// stays in the 8th); "lectern" goes in front.
+// Input: a flags byte, then up to 8 arguments split by NUL bytes (what
+// follows the 8th is not used); "lectern" goes in front.
 //   c[0]  bit 0: the verses go to /dev/full, so every write fails
 // Checked: the exit status is 0, 1 or 2; nothing the program writes holds a
 // control character but the line feed; --count writes one number, whose being
@@ -190,10 +190,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return -1;
     std::vector<std::string> args(1);
     for (std::size_t i = 1; i < size; ++i) {
-        if (data[i] == 0 && args.size() < MAXARGS)
+        if (data[i] != 0)
+            args.back() += static_cast<char>(data[i]);
+        else if (args.size() < MAXARGS)
             args.emplace_back();
         else
-            args.back() += static_cast<char>(data[i]);
+            break;
     }
     if (size == 1) args.clear();  // lectern with no argument at all
     const bool full = (data[0] & 1) != 0 && devfull != nullptr;
