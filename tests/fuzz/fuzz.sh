@@ -30,9 +30,14 @@ jobs=${JOBS:-2}
 # The layers each target is made of: every lectern/<layer>/*.cpp of them,
 # and platform/*.cpp when listed (shell/main.cpp is never among them).
 layers_books="console screen store words books export reader platform"
-layers_words="store words"
+layers_words="store words platform"
 layers_cli="cli words store platform"
 extra_books="tests/support/script_console.cpp"
+
+# What the build gives the command line: the version of the project, and an
+# installed data folder that is never there, so no installed book is read.
+version=$(sed -n 's/^project(versiculator VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+defines=(-DVERSICULATOR_VERSION="\"${version:-0}\"" -DVERSICULATOR_DATADIR='"/nonexistent/versiculator-fuzz"')
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -I"$root/lectern" -I"$root" -I"$root/tests/support")
@@ -69,7 +74,7 @@ pids=()
 fail=0
 # shellcheck disable=SC2046,SC2086
 for src in $(sources_of $(echo $needed | tr ' ' '\n' | sort -u) | sort -u); do
-    "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "$src" -o "$(obj_of "$src")" &
+    "$cxx" "${flags[@]}" "${defines[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "$src" -o "$(obj_of "$src")" &
     pids+=($!)
     if [ ${#pids[@]} -ge "$jobs" ]; then
         wait "${pids[0]}" || fail=1
@@ -146,6 +151,16 @@ seeds_cli() { # a flags byte, then the arguments split by NUL
     printf '\000--any\000grace\000--dir\000rough\000--books\0003 john-philemon\000--count' >"$s/rough-empty"
     printf '\000--any\000grace\000--dir\000rough\000--books\000gen-exo' >"$s/rough-case"
     printf '\000--any\000grace\000--dir\000nowhere' >"$s/no-dir"
+    printf '\000--show\000john 1:2\000--show\000ps 2-3' >"$s/show"
+    printf '\000--show\000jude' >"$s/show-book"
+    printf '\006--show\000ps 1:4-2:3\000--color\000always' >"$s/show-colour"
+    printf '\000--show\000obadiah\000--dir\000rough' >"$s/show-long"
+    printf '\002--search\000grace\000--color' >"$s/colour-256"
+    printf '\004--any\000a lamp\000--books\000psalms\000--color=always' >"$s/colour-long"
+    printf '\000--search\000a\000--books\000ps' >"$s/long-verses"
+    printf '\010--search\000grace' >"$s/no-books-here"
+    printf '\030--search\000grace' >"$s/lectern-dir"
+    printf '\050--any\000grace\000--count\000--books\000gen-deu' >"$s/user-data"
 }
 
 # The targets' scratch folders go into one folder on tmpfs, removed at the
