@@ -1,16 +1,24 @@
 // Fuzz target for the book files: random and mutated book files, read record
-// by record, stepped back over, printed in both modes on the scripted console
-// and copied to an export file, each result checked against a plain model of
-// how a book file is read.
+// by record, stepped back over, printed in both modes on the scripted console,
+// copied to an export file, and searched by the scan of books, each result
+// checked against a plain model of how a book file is read; the scan, which
+// looks for the words in the book's bytes first, must find what reading every
+// record and asking SearchLine finds.
 //
-// Input: 8 control bytes, then the bytes of the book file (written as
+// Input: 10 control bytes, then the bytes of the book file (written as
 // GEN.TXT into a scratch folder on tmpfs, read through OpenBook).
 //   c[0]  bit 0-1: the search words for the printer (none, a word of the
 //                  record, a fixed list, both); bit 2: run Copy to File on
-//                  the scripted console; bit 3: its end verse in Exodus
+//                  the scripted console; bit 3: its end verse in Exodus;
+//                  bit 4: its file named as the book's own file
 //   c[1..4]  MoveBack counts (0xFF is -1, 0xFE a count past the window)
-//   c[5], c[6]  Copy to File: the start and end record (modulo the records)
+//   c[5], c[6]  Copy to File: the start and end record (modulo the records);
+//               the scan: records whose first word is a search word
 //   c[7]  how many records are read before the steps back (modulo the records)
+//   c[8]  the scan: bit 0-1 the kind of search (every word, one word, hybrid
+//         with 1 or 2 required); bit 2, 3: the words of records c[5], c[6];
+//         bit 4: a fixed list of words; bit 5: no poll hook
+//   c[9]  the scan: the poll that ends it (0: none)
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +43,7 @@
 namespace {
 
 constexpr char SEP = 0x1F;
-constexpr std::size_t HEAD = 8;
+constexpr std::size_t HEAD = 10;
 constexpr int PRINTED = 48;  // records printed at most per input, both modes
 
 [[noreturn]] void fail(const char* what) {
@@ -234,6 +242,18 @@ struct NullExport {
     ~NullExport() { check(CloseExport(out) == 0, "CloseExport /dev/null failed"); }
 };
 
+// The bytes of a file in the current folder, "" when there is none.
+std::string file_bytes(const char* name) {
+    std::string all;
+    FILE* f = std::fopen(name, "rb");
+    if (f == nullptr) return all;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
+    std::fclose(f);
+    return all;
+}
+
 // The messages Copy to File may end with.
 bool known_message(const std::string& m) {
     static const char* const known[] = {"",
@@ -259,7 +279,8 @@ std::string typed_reference(const std::string& rec, const char* bookname) {
 // Copy to File from record a to record b into out.txt, on the scripted
 // console; any key after the script (a message waiting) is Esc. The file it
 // makes holds whole CR LF lines.
-void copy_to_file(ScriptConsole& sc, const std::vector<std::string>& recs, int a, int b, bool other_book) {
+void copy_to_file(ScriptConsole& sc, const std::vector<std::string>& recs, int a, int b, bool other_book,
+                  bool onto_book) {
     const int home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     check(home >= 0 && fchdir(scratchfd) == 0, "cannot enter the scratch folder");
     unlink("out.txt");
@@ -267,10 +288,17 @@ void copy_to_file(ScriptConsole& sc, const std::vector<std::string>& recs, int a
     const std::string to =
         recs.empty() ? "Genesis 1:2\r" : typed_reference(recs[b % recs.size()], other_book ? "Exodus" : "Genesis");
     con_attach(&sc, 80, 25, 3);
-    sc.type(from.c_str()).type(to.c_str()).type("out.txt\r").then([](bool) { return KEY_ESC; });
+    sc.type(from.c_str()).type(to.c_str()).type(onto_book ? "gen.txt\r" : "out.txt\r").then([](bool) {
+        return KEY_ESC;
+    });
+    const std::string before = file_bytes("GEN.TXT");
     SaveData();
     CloseBooks();
     check(known_message(sc.message()), "Copy to File ended with a message it does not have");
+    if (onto_book) {  // the book's own file is no place for a copy
+        check(file_bytes("GEN.TXT") == before, "Copy to File wrote into the book's file");
+        check(other_book || sc.message() == "Cannot create file", "Copy to File took the book's file for its copy");
+    }
 
     FILE* f = std::fopen("out.txt", "rb");
     check(fchdir(home) == 0, "cannot go back to the folder the run started in");
@@ -284,6 +312,102 @@ void copy_to_file(ScriptConsole& sc, const std::vector<std::string>& recs, int a
     }
     std::fclose(f);
     check(prev != '\r', "the export ends in a lone carriage return");
+}
+
+// ---- the scan of a book ------------------------------------------------------------------
+
+// What a scan of the book gave to its hooks.
+struct ScanLog {
+    std::vector<std::string> found;  // the records handed to the found hook, in turn
+    int polls = 0;
+    int stop = 0;  // the poll that ends the scan, 0 for none
+    std::vector<int> trouble;
+    int ended = 0;     // what the scan returned
+    std::string left;  // line at its end
+};
+ScanLog scanned;
+
+int scan_poll() { return ++scanned.polls == scanned.stop ? 1 : 0; }
+int scan_found(int b) {
+    check(b == 0, "the scan found a record of another book");
+    scanned.found.emplace_back(line);
+    return 0;
+}
+int scan_trouble(int b, int t) {
+    check(b == 0, "the scan had trouble with another book");
+    scanned.trouble.push_back(t);
+    return 0;
+}
+
+// The same as read by hand: every record in turn, each one SearchLine takes
+// found, a poll before each read.
+ScanLog walk_book(int stop) {
+    ScanLog w;
+    w.stop = stop;
+    BookFile* fp = OpenBook("GEN");
+    check(fp != nullptr, "OpenBook did not open GEN.TXT again");
+    for (;;) {
+        if (++w.polls == stop) {
+            w.ended = 1;
+            break;
+        }
+        if (beof(fp) || ReadVerse(fp) == 1) break;
+        if (SearchLine() == 1) w.found.emplace_back(line);
+    }
+    if (w.ended == 0) {
+        const int t = berror(fp) != 0 ? SCAN_NOREAD : beof(fp) == 0 ? SCAN_LONG : 0;
+        if (t != 0) w.trouble.push_back(t);
+    }
+    w.left = line;
+    CloseBook(fp);
+    return w;
+}
+
+// The first word of the text of a record (its fourth), into Words from entry n on.
+void add_word_of(const std::string& rec, int& n) {
+    char wrd[WORDLEN], w2[WORDLEN];
+    const char* p = rec.c_str();
+    for (int i = 0; i < 4; ++i) p = GetNextWord(p, wrd, w2);
+    if (wrd[0] != '\0' && n < NWORDS) std::memcpy(Words[n++], wrd, WORDLEN);
+}
+
+// Scans the book with ScanBooks for the search the control bytes set, with
+// and without a poll hook and ended by one, and checks each scan against
+// reading every record by hand.
+void scan_book(const std::uint8_t* c, const std::vector<std::string>& recs) {
+    search = 0;
+    int n = 0;
+    std::memset(Words, 0, sizeof Words);
+    if (!recs.empty() && (c[8] & 4)) add_word_of(recs[c[5] % recs.size()], n);
+    if (!recs.empty() && (c[8] & 8)) add_word_of(recs[c[6] % recs.size()], n);
+    if (c[8] & 16) PutWords("grace lamp the and of LORD God 1 2", n);
+    words = n;
+    const int kind = c[8] & 3;
+    cond = kind == 1 ? 1 : 0;
+    hybrid = kind >= 2 ? 1 : 0;
+    divisor = kind == 3 ? 2 : 1;
+    cross = hybrid == 0 && (cond == 1 || words > 1) ? 1 : 0;
+
+    const int stop = c[9];
+    const bool polled = (c[8] & 32) == 0 || stop != 0;
+    static const char* const before = "the line before the scan";
+    std::strcpy(line, before);
+    const ScanLog want = walk_book(stop);
+
+    CloseBooks();
+    scanned = ScanLog{};
+    scanned.stop = stop;
+    std::strcpy(line, before);
+    const ScanHooks hooks = {nullptr, polled ? scan_poll : nullptr, scan_found, scan_trouble};
+    scanned.ended = ScanBooks(0, 0, hooks);
+    scanned.left = line;
+    CloseBooks();
+
+    check(scanned.ended == want.ended, "ScanBooks ended otherwise than reading every record");
+    check(scanned.found == want.found, "ScanBooks found other records than reading every record");
+    check(scanned.trouble == want.trouble, "ScanBooks told other trouble than reading every record");
+    if (polled) check(scanned.polls == want.polls, "ScanBooks polled otherwise than before every record");
+    if (want.ended == 1) check(scanned.left == want.left, "ScanBooks ended at a poll with another record in line");
 }
 
 }  // namespace
@@ -362,7 +486,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CloseBook(fp);
 
-    if (c[0] & 4) copy_to_file(sc, recs, c[5], c[6], (c[0] & 8) != 0);
+    scan_book(c, recs);
+    if (c[0] & 4) copy_to_file(sc, recs, c[5], c[6], (c[0] & 8) != 0, (c[0] & 16) != 0);
     CloseBooks();
     return 0;
 }

@@ -106,20 +106,20 @@ build() { # target layers extra-sources
 # CR LF line breaks, and the closing empty line.
 record() { printf '\037%s %s\r\n\r\n' "$1" "$2"; }
 
-seeds_books() { # the 8 control bytes, then the book
+seeds_books() { # the 10 control bytes, then the book
     local s=$1
-    { printf '\003\001\002\003\000\000\002\002'; record "GEN 1:1" "In the beginning was the lamp."
+    { printf '\003\001\002\003\000\000\002\002\024\000'; record "GEN 1:1" "In the beginning was the lamp."
         record "GEN 1:2" "And grace upon grace,\r\nand the end."; record "GEN 1:3" "Stone and water."; } >"$s/three"
-    { printf '\007\001\001\002\001\001\002\003'; record "GEN 1:1" "One."; record "GEN 1:2" "Two."
+    { printf '\007\001\001\002\001\001\002\003\005\003'; record "GEN 1:1" "One."; record "GEN 1:2" "Two."
         printf '\032'; record "GEN 1:3" "Behind the end."; } >"$s/ctrlz"
-    { printf '\005\002\376\377\001\000\003\004'; record "GEN 1:1" "Short."
+    { printf '\005\002\376\377\001\000\003\004\024\002'; record "GEN 1:1" "Short."
         printf '\037GEN 1:2 '; head -c 2100 /dev/zero | tr '\0' 'a'; printf '\r\n\r\n'
         record "GEN 1:3" "After the long one."; } >"$s/long"
-    { printf '\016\003\001\001\003\000\001\001'; printf 'junk before\037\037GEN 2:1 no line end\r\r\n\037'
+    { printf '\016\003\001\001\003\000\001\001\016\000'; printf 'junk before\037\037GEN 2:1 no line end\r\r\n\037'
         printf '\nGEN 2:2 lf\037'; } >"$s/odd"
-    printf '\004\001\001\001\001\000\000\000' >"$s/empty"
+    printf '\024\001\001\001\001\000\000\000\000\000' >"$s/empty"
     # 90 verses, some 4 KB: steps back from deep inside, by more than a window.
-    { printf '\007\001\050\003\376\012\100\377'
+    { printf '\007\001\050\003\376\012\100\377\035\050'
         for i in $(seq 0 89); do record "GEN $((i / 10 + 1)):$((i % 10 + 1))" "Grace and the lamp, verse $i."; done; } >"$s/many"
 }
 
