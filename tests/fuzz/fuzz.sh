@@ -132,6 +132,10 @@ seeds_words() { # mode, divisor, words, flags, then the record and typed lines s
     { printf '\000\000\000\010GEN 1:1 '; head -c 70 /dev/zero | tr '\0' 'x'; printf ' x\000'
         head -c 28 /dev/zero | tr '\0' 'x'; printf ' X\000'; } >"$s/long"
     printf '\003\002\205\003PSA 23:1 the LORD is my shepherd; I shall not want.\000lord want\000sheep' >"$s/mixed"
+    printf '\000\000\000\040GEN 1:1 In the beginning\r\nGod created the heaven\000god heaven' >"$s/book-all"
+    printf '\001\000\000\041JOH 3:16 For\rGod so loved the world\000LOVED\000world\000forgod' >"$s/book-any"
+    { printf '\002\002\000\040GEN 1:1 '; head -c 56 /dev/zero | tr '\0' 'x'; printf 'lamp\r\n lamp\000'
+        head -c 28 /dev/zero | tr '\0' 'x'; printf ' lamp\000lamp'; } >"$s/book-long"
 }
 
 seeds_cli() { # a flags byte, then the arguments split by NUL

@@ -11,17 +11,23 @@
 //   c[3]  bit 0: PrepareMatch before the test; bit 1: the typed lines are
 //         stored as raw word-list entries, not through AddWords; after
 //         PrepareMatch, bit 2: the first entry becomes the record's first
-//         word, bit 3: cond flips, bit 4: words grows by one
-// The record is cut to 1998 characters, a typed line to 59.
+//         word, bit 3: cond flips, bit 4: words grows by one; bit 5: the
+//         record is a book's bytes, read into line by ReadVerse, and the
+//         pre-test on the bytes (ByteSearch, FindCandidate) is tested too
+// The record is cut to 1998 characters, a typed line to 59. As a book's
+// bytes it stands between a separator and CR LF CR LF, its separators made
+// 0x1E, so that it is one record.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "store/ascii.h"
+#include "store/bookstream.h"
 #include "store/scan.h"
 #include "store/store.h"
 #include "words/words.h"
@@ -171,6 +177,57 @@ void check_entry(const versetag& m) {
         check(m.chp == 0 && m.vs == 0, "addverse took a reference from a record without one");
 }
 
+// ---- the pre-test on a book's bytes ------------------------------------------------------
+
+// Reads the one record of text into line as a book file gives it; false when
+// it is too long for line.
+bool read_record(const std::string& text) {
+    BookFile b;
+    b.used = true;
+    b.data.assign(text.begin(), text.end());
+    b.size = static_cast<long>(text.size());
+    return ReadVerse(&b) == 0;
+}
+
+// The pre-test on the bytes of the book that holds the record now in line,
+// as its only record: ByteSearch turns away no book whose record SearchLine
+// takes, and FindCandidate, in a buffer just as long as the bytes, gives a
+// place behind the record's head when the record is one that MayMatch lets
+// through; whatever it gives lies at or after where it was asked to look.
+void check_bytes(const std::string& text, int may, int hit) {
+    const long n = static_cast<long>(text.size());
+    std::unique_ptr<char[]> bytes(new char[text.size()]);  // no room behind: a read past the end is a fault
+    std::memcpy(bytes.get(), text.data(), text.size());
+
+    const int way = ByteSearch();
+    check(way == BYTES_NONE || way == BYTES_FIND || way == BYTES_EVERY, "ByteSearch gave no way");
+    if (hit == 1) check(way != BYTES_NONE, "ByteSearch turned away a book with a record SearchLine takes");
+    if (way != BYTES_FIND) return;
+
+    // Where the head ends in the bytes: behind the separator and the carriage
+    // returns ReadVerse passes over, the characters of line stand one for one
+    // but for carriage returns. With a carriage return up to one byte behind
+    // the head, the head's words are not sure: look from the start.
+    std::vector<long> at;  // the byte of each character of line
+    for (long i = 1; i < n; ++i)
+        if (text[i] != '\r') at.push_back(i);
+    char wrd[WORDLEN], w2[WORDLEN];
+    const char* p = line;
+    for (int i = 0; i < 3; ++i) p = GetNextWord(p, wrd, w2);
+    const std::size_t hl = static_cast<std::size_t>(p - line);
+    long head = hl < at.size() ? at[hl] : n;
+    if (text.find('\r', 0) < static_cast<std::size_t>(head + 2)) head = 0;
+
+    const long first = FindCandidate(bytes.get(), n, head);
+    check(first >= head && first <= n, "FindCandidate gave a place before where it was asked to look");
+    if (hit == 1) check(first < n, "FindCandidate gave no place in a record that SearchLine takes");
+    if (may == 1) check(first < n, "FindCandidate gave no place in a record that MayMatch lets through");
+    for (long from : {0L, n / 2, n - 1, n, -1L}) {
+        const long c = FindCandidate(bytes.get(), n, from);
+        check(c >= (from < 0 ? 0 : from) && c <= n, "FindCandidate gave a place outside where it was asked to look");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -185,9 +242,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             parts.back() += static_cast<char>(data[i]);
     }
-    const std::size_t reclen = parts[0].size() < LINELEN - 2 ? parts[0].size() : LINELEN - 2;
-    std::memcpy(line, parts[0].data(), reclen);
-    line[reclen] = '\0';
+    const bool asbook = (c[3] & 32) != 0;
+    std::string text;  // the record as a book stores it
+    if (asbook) {
+        std::string rec = parts[0].substr(0, LINELEN - 2);
+        for (char& ch : rec)
+            if (ch == 0x1F) ch = 0x1E;
+        text = "\x1f" + rec + "\r\n\r\n";
+        if (!read_record(text)) return 0;  // more than line holds
+    } else {
+        const std::size_t reclen = parts[0].size() < LINELEN - 2 ? parts[0].size() : LINELEN - 2;
+        std::memcpy(line, parts[0].data(), reclen);
+        line[reclen] = '\0';
+    }
 
     // The word list, from a fresh start.
     std::memset(Words, 0, sizeof Words);
@@ -237,6 +304,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(hit == 0 || hit == 1, "SearchLine answered other than 0 or 1");
     if (may == 0 && hit == 1) fail("MayMatch turned away a record that SearchLine takes");
     check(MayMatch() == may, "MayMatch answered otherwise the second time");
+
+    if (asbook) check_bytes(text, may, hit);
 
     long wpos = -1;
     check(model_search(wpos) == hit, "SearchLine answered otherwise than the model");
