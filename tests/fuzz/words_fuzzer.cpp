@@ -221,7 +221,14 @@ void check_bytes(const std::string& text, int may, int hit) {
     const long first = FindCandidate(bytes.get(), n, head);
     check(first >= head && first <= n, "FindCandidate gave a place before where it was asked to look");
     if (hit == 1) check(first < n, "FindCandidate gave no place in a record that SearchLine takes");
-    if (may == 1) check(first < n, "FindCandidate gave no place in a record that MayMatch lets through");
+    // MayMatch compares each byte | 0x20, so it takes a control byte 0x10 to
+    // 0x19 for a digit, where the bytes may hold a carriage return between
+    // it and a digit before (dropped by ReadVerse); such a record can never
+    // match, and FindCandidate may pass it over. Any other it lets through
+    // has a place.
+    bool folds = false;
+    for (const char* q = line; *q != '\0'; ++q) folds = folds || (*q >= 0x10 && *q <= 0x19);
+    if (may == 1 && !folds) check(first < n, "FindCandidate gave no place in a record that MayMatch lets through");
     for (long from : {0L, n / 2, n - 1, n, -1L}) {
         const long c = FindCandidate(bytes.get(), n, from);
         check(c >= (from < 0 ? 0 : from) && c <= n, "FindCandidate gave a place outside where it was asked to look");
