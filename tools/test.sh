@@ -54,6 +54,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== fuzz"
 bash tests/console/fuzz.sh "$ROOT/build/fuzz"
 bash tests/titlepic/fuzz.sh "$ROOT/build/fuzz"
+bash tests/fuzz/fuzz.sh "$ROOT/build/fuzz" 30
 
 # One closing line for both runs (each test counted once per build).
 total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log build/asan/ctest.log |
