@@ -52,8 +52,9 @@ enum ByteWay {
 int ByteSearch();
 // The first offset at or after from in text[0..size) where a word the search
 // needs may start, or where carriage returns change the words of a record;
-// size when there is none. A record that MayMatch lets through holds such an
-// offset behind its head. Reads nothing outside text[0..size).
+// size when there is none. A record that SearchLine takes holds such an
+// offset behind its head (MayMatch may let through a few more, which
+// SearchLine then turns away). Reads nothing outside text[0..size).
 long FindCandidate(const char* text, long size, long from);
 
 // ---- the match list ----------------------------------------------------------------------
