@@ -403,7 +403,7 @@ int block_width() {
 long next_block(const char* text, long size, long i, long end, std::uint64_t* mask, int* width) {
 #if defined(__x86_64__) || defined(__i386__)
     (void)size;
-    *width = block_width();
+    *width = blockwidth == 16 || blockwidth == 32 ? blockwidth : block_width();
     if (*width == 64) return blocks_avx512(text, i, end, mask);
     return *width == 32 ? blocks_avx2(text, i, end, mask) : blocks_sse2(text, i, end, mask);
 #else
@@ -415,6 +415,16 @@ long next_block(const char* text, long size, long i, long end, std::uint64_t* ma
 }
 
 }  // namespace
+
+int blockwidth;
+
+int WidestBlock() {
+#if defined(__x86_64__) || defined(__i386__)
+    return block_width();
+#else
+    return 64;
+#endif
+}
 
 // Works out, for the words and flags now set, which words a record must hold
 // for SearchLine to answer 1: every word, every required word and one optional

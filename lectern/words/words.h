@@ -56,6 +56,12 @@ int ByteSearch();
 // offset behind its head (MayMatch may let through a few more, which
 // SearchLine then turns away). Reads nothing outside text[0..size).
 long FindCandidate(const char* text, long size, long from);
+// The bytes the byte search looks at in one step: 0 (the start) for the widest
+// blocks the processor takes, which WidestBlock tells (64 with AVX-512, 32
+// with AVX2, else 16 on x86-64); 16 or 32 for narrower ones, so that the tests
+// run every way the processor can.
+extern int blockwidth;
+int WidestBlock();
 
 // ---- the match list ----------------------------------------------------------------------
 constexpr int NMATCH = 500;  // matches kept at most

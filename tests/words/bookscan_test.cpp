@@ -178,6 +178,21 @@ TEST_F(ScanBooksKjv, EverySearchInEveryModeOverAllBooks) {
     }
 }
 
+// The byte search in blocks of 16, 32 and 64 places, as far as the processor
+// takes them: the same scan as reading every record, on the KJV.
+TEST_F(ScanBooksKjv, EveryBlockWidthTheProcessorTakes) {
+    for (int w : {16, 32, 64}) {
+        if (w > WidestBlock()) continue;
+        blockwidth = w;
+        for (const Search& s : SEARCHES) {
+            SCOPED_TRACE(search_name(s) + " in blocks of " + std::to_string(w));
+            set_search(s);
+            EXPECT_TRUE(same_scan(0, NBOOKS - 1, {0, 1, 150}));
+        }
+    }
+    blockwidth = 0;
+}
+
 TEST_F(ScanBooksKjv, RangesAndHooksThatEndTheScan) {
     set_search({WORD, "love", nullptr});
     EXPECT_TRUE(same_scan(18, 18));  // Psalms, the largest book
@@ -404,6 +419,23 @@ std::string random_book(std::mt19937& rng) {
         if (rng() % 10 != 0) book += "\r\n\r\n";
     }
     return book;
+}
+
+// Random books in blocks of 16, 32 and 64 places, as far as the processor takes them.
+TEST_F(ScanBooksDamaged, RandomBooksInEveryBlockWidth) {
+    for (int w : {16, 32, 64}) {
+        if (w > WidestBlock()) continue;
+        blockwidth = w;
+        std::mt19937 rng(static_cast<unsigned>(7 * w));
+        for (int round = 0; round < 40; ++round) {
+            dir.put("GEN.TXT", random_book(rng));
+            const Search& s = SEARCHES[rng() % (sizeof SEARCHES / sizeof SEARCHES[0])];
+            set_search(s);
+            ASSERT_TRUE(same_scan(0, 0, {static_cast<long>(rng() % 40)}))
+                << "blocks of " << w << ", round " << round << ", " << search_name(s);
+        }
+    }
+    blockwidth = 0;
 }
 
 TEST_F(ScanBooksDamaged, RandomBooksAndSearches) {
