@@ -11,15 +11,15 @@
 #include "book_folder.h"
 #include "console/console.h"
 #include "export/export.h"
+#include "long_book.h"
 #include "script_console.h"
 #include "store/store.h"
 
 namespace {
 
-constexpr std::size_t LIMIT = 16u << 20;  // a book file is read no further
+constexpr std::size_t LIMIT = LONGBOOK_LIMIT;
 
-std::string head_of(std::size_t i) { return "GEN " + std::to_string(i / 100 + 1) + ":" + std::to_string(i % 100 + 1); }
-std::string text_of(std::size_t i) { return "Verse " + std::to_string(i) + " of the long book,\nits second line."; }
+std::string head_of(std::size_t i) { return long_head(i); }
 // What the export file holds for record i.
 std::string exported(std::size_t i) {
     return head_of(i) + " Verse " + std::to_string(i) + " of the long book,\r\nits second line.\r\n";
@@ -44,17 +44,7 @@ std::string copy(ScriptConsole& sc, const std::string& from, const std::string& 
 // record read whole; the one after it runs past the limit.
 class LongBookCopy : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        bytes_ = new std::string;
-        bytes_->reserve(LIMIT + 4096);
-        std::vector<std::size_t> starts;
-        for (std::size_t i = 0; bytes_->size() < LIMIT + 2000; ++i) {
-            starts.push_back(bytes_->size());
-            *bytes_ += book_record(head_of(i), text_of(i));
-        }
-        last_ = 0;
-        while (starts[last_ + 2] < LIMIT) ++last_;
-    }
+    static void SetUpTestSuite() { bytes_ = new std::string(long_book(last_)); }
     static void TearDownTestSuite() { delete bytes_; }
     void SetUp() override { dir_.put("GEN.TXT", *bytes_); }
 

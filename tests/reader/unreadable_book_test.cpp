@@ -11,32 +11,23 @@
 
 #include "book_folder.h"
 #include "console/backend.h"
+#include "long_book.h"
 #include "reader/reader.h"
 #include "script_console.h"
 #include "store/store.h"
 
 namespace {
 
-constexpr std::size_t LIMIT = 16u << 20;  // a book file is read no further
+constexpr std::size_t LIMIT = LONGBOOK_LIMIT;
 
-std::string head_of(std::size_t i) { return "GEN " + std::to_string(i / 100 + 1) + ":" + std::to_string(i % 100 + 1); }
+std::string head_of(std::size_t i) { return long_head(i); }
 
 // GEN.TXT past the read limit: records "GEN c:v" of a hundred verses a
 // chapter, and some more behind the limit. last is the last record read
 // whole (from 0): the one after it is cut by the limit.
 class LongBook : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        bytes_ = new std::string;
-        bytes_->reserve(LIMIT + 4096);
-        std::vector<std::size_t> starts;
-        for (std::size_t i = 0; bytes_->size() < LIMIT + 2000; ++i) {
-            starts.push_back(bytes_->size());
-            *bytes_ += book_record(head_of(i), "Verse " + std::to_string(i) + " of the long book,\nits second line.");
-        }
-        last_ = 0;
-        while (starts[last_ + 2] < LIMIT) ++last_;  // record last + 1 starts before the limit and runs past it
-    }
+    static void SetUpTestSuite() { bytes_ = new std::string(long_book(last_)); }
     static void TearDownTestSuite() { delete bytes_; }
     void SetUp() override { dir_.put("GEN.TXT", *bytes_); }
 
