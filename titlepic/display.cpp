@@ -22,9 +22,12 @@
 namespace {
 
 // Taking the screen: the alternate screen, no cursor. Giving it back: the
-// colours, the cursor and the normal screen.
+// screen cleared in the terminal's own colours and the cursor at the top
+// left, as setting text mode 3 clears it, so that a terminal without an
+// alternate screen does not keep the picture behind the shell's prompt;
+// then the cursor and the normal screen.
 const char takeseq[] = "\x1b[?1049h\x1b[?25l";
-const char leaveseq[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+const char leaveseq[] = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l";
 
 int cur;          // current mode: 3 or 0x13
 int sixel;        // 1 when the terminal draws sixels

@@ -29,8 +29,13 @@ namespace {
 // Entering: alternate screen, autowrap off (a glyph in the last column must
 // not scroll), cursor hidden until the first frame places it.
 constexpr char ENTER_SEQ[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-// Leaving: colours reset, autowrap and cursor back, main screen back.
-constexpr char LEAVE_SEQ[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Leaving: the screen cleared white on black and the cursor at the top left,
+// as the program's own way out leaves it, so that a terminal without an
+// alternate screen (the Linux console, GNU screen with altscreen off, tmux
+// with alternate-screen off) is left blank after a signal too, not showing
+// the last menu; then colours reset, autowrap and cursor back, main screen
+// back. Plain SGR, which every colour form of a terminal takes.
+constexpr char LEAVE_SEQ[] = "\x1b[0;97;40m\x1b[2J\x1b[H\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 long now_ns() {
     timespec ts;
