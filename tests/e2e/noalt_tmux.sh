@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # Both programs on a terminal without an alternate screen (tmux with
 # alternate-screen off, as the Linux console and GNU screen with altscreen
 # off): whichever way they end, by a key or by a signal, the pane is left
@@ -13,6 +14,7 @@ TITLEPIC=$(realpath "$2")
 MKPCX=$(realpath "$3")
 WORK=$(mktemp -d)
 trap 't kill-server; rm -rf "$WORK"' EXIT
+# shellcheck source=tmux_lib.sh
 . "$(dirname "$0")/tmux_lib.sh"
 printf '\037GEN 1:1 In the beginning.\r\n\r\n' >"$WORK/GEN.TXT"
 "$MKPCX" "$WORK/TITLE.PCX" || echo "mkpcx failed"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # titlepic as installed, out of the box: `cmake --install BUILD --prefix
 # SCRATCH` puts the title picture the build makes into
 # SCRATCH/share/versiculator, and the installed titlepic, started in a folder
@@ -21,6 +22,7 @@ WORK=$SCRATCH/empty # the session's folder: no TITLE.PCX
 PREFIX=$SCRATCH/prefix
 mkdir "$WORK" "$SCRATCH/home" "$SCRATCH/xdg"
 trap 't kill-server; rm -rf "$SCRATCH"' EXIT
+# shellcheck source=../e2e/tmux_lib.sh
 . "$(dirname "$0")/../e2e/tmux_lib.sh"
 
 if ! out=$("$CMAKE" --install "$BUILD" --prefix "$PREFIX" 2>&1); then
@@ -46,7 +48,7 @@ if [ -e "$DATADIR/TITLE.PCX" ]; then
     echo "note: $DATADIR/TITLE.PCX exists on this machine and is found first"
 fi
 # The palette's colours as the terminal gets them: "r;g;b", levels x*255/63.
-tail -c 768 "$PICTURE" | od -An -tu1 -v | tr -s ' \n' '\n\n' | grep . |
+tail -c 768 "$PICTURE" | od -An -tu1 -v | tr -s ' ' '\n' | grep . |
     awk '{ v[n++] = int(int($1 / 4) * 255 / 63) } END { for (i = 0; i < n; i += 3) print v[i] ";" v[i+1] ";" v[i+2] }' |
     sort -u >"$SCRATCH/palette.txt"
 # The pane's text with the lines the terminal wrapped joined again.
