@@ -15,11 +15,13 @@
 
 namespace {
 
-termios saved;                          // the terminal's settings when the session opened
-bool opened = false;                    // session_open has run
-bool have_saved = false;                // saved holds the settings: standard input is a terminal
-const char* enter_bytes = "";           // the program's bytes that take its screen
-const char* leave_bytes = "";           // and those that give it back
+termios saved;                 // the terminal's settings when the session opened
+bool opened = false;           // session_open has run
+bool have_saved = false;       // saved holds the settings: standard input is a terminal
+const char* enter_bytes = "";  // the program's bytes that take its screen
+const char* leave_bytes = "";  // and those that give it back
+std::size_t enter_len = 0;     // their lengths
+std::size_t leave_len = 0;
 volatile sig_atomic_t want_keys = 0;    // 1 while the program wants raw keys, also after a stop
 volatile sig_atomic_t want_screen = 0;  // 1 while it wants its screen, also after a stop
 volatile sig_atomic_t keys_on = 0;      // 1 while the raw settings are in force
@@ -53,8 +55,6 @@ void block_signals(sigset_t* old) {
     sigprocmask(SIG_BLOCK, &all, old);
 }
 
-void send(const char* s) { write_all(STDOUT_FILENO, s, std::strlen(s)); }
-
 // Puts the terminal into what the program wants, again after a stop from
 // outside too (the shell may have put its own settings back). Signal-safe.
 void take_wanted() {
@@ -62,7 +62,7 @@ void take_wanted() {
     block_signals(&old);
     if (want_keys && have_saved && raw_enter(STDIN_FILENO, saved) == 0) keys_on = 1;
     if (want_screen) {
-        send(enter_bytes);
+        write_all(STDOUT_FILENO, enter_bytes, enter_len);
         screen_on = 1;
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -76,7 +76,7 @@ void give_back_taken(const char* last, std::size_t len) {
     if (screen_on) {
         screen_on = 0;
         if (len > 0) write_all(STDOUT_FILENO, last, len);
-        send(leave_bytes);
+        write_all(STDOUT_FILENO, leave_bytes, leave_len);
     }
     if (keys_on) {
         keys_on = 0;
@@ -166,7 +166,9 @@ int session_open(const char* enter, const char* leave) {
     if (opened) return 0;
     opened = true;
     enter_bytes = enter;
+    enter_len = std::strlen(enter);
     leave_bytes = leave;
+    leave_len = std::strlen(leave);
     // Started in the background: wait for fg, as the terminal would make the
     // program wait, before reading the settings that the shell gives its jobs.
     wait_for_foreground();
