@@ -6,6 +6,7 @@
 #   <prefix>/bin/lectern, titlepic, versiculator-import
 #   <prefix>/libexec/versiculator/swordimport       (built only with libsword)
 #   <prefix>/share/man/man1/lectern.1, titlepic.1, versiculator-import.1
+#   <prefix>/share/versiculator/TITLE.PCX           (the title picture, made by mkpcx)
 #   <prefix>/share/doc/versiculator/README.md
 #
 # versiculator-import and its manual page come with swordimport: without the
@@ -39,6 +40,7 @@ foreach(page ${VERSICULATOR_MAN_PAGES})
   install(FILES ${PROJECT_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${VERSICULATOR_TITLE_PCX} DESTINATION ${CMAKE_INSTALL_DATADIR}/versiculator)
 
 # --- the Debian package
 set(VERSICULATOR_MAINTAINER "Versiculator maintainers <maintainers@users.noreply.c-seed-1a5b6bda.example>"

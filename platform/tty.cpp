@@ -1,7 +1,8 @@
-// Raw mode and whole writes on the terminal.
+// Raw mode, whole writes and the window's size on the terminal.
 #include "platform/tty.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,5 +43,13 @@ bool write_all(int fd, const char* buf, std::size_t len) {
         buf += n;
         len -= static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+bool tty_size(int fd, int& cols, int& rows) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+    cols = ws.ws_col;
+    rows = ws.ws_row;
     return true;
 }

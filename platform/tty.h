@@ -1,5 +1,5 @@
-// The terminal device: raw mode and whole writes. Everything here is safe to
-// call from a signal handler.
+// The terminal device: raw mode, whole writes and the window's size.
+// Everything here is safe to call from a signal handler.
 #pragma once
 
 #include <termios.h>
@@ -24,3 +24,7 @@ int raw_leave(int fd, const termios& cooked);
 // signal interrupted, and waits with poll while a non-blocking fd is full.
 // Gives false on any other error, with the rest unwritten.
 bool write_all(int fd, const char* buf, std::size_t len);
+
+// The size in cells of the terminal window on fd, when it says one: false
+// (cols and rows untouched) when fd is no terminal or gives no size.
+bool tty_size(int fd, int& cols, int& rows);

@@ -15,7 +15,8 @@ inline const char* form_name(ColourForm f) {
 }
 
 // Just enough of a terminal to read the renderer's output: cursor position,
-// colours in one form (any other fails the test), erase display, cursor
+// colours in one form (any other fails the test), erase display (in the
+// current background), cursor
 // visibility, the bell and UTF-8 text. Autowrap is off, as the terminal back
 // end sets it.
 struct Emulator {
@@ -127,8 +128,8 @@ struct Emulator {
                 y = p.size() > 0 && p[0] ? p[0] : 1;
                 x = p.size() > 1 && p[1] ? p[1] : 1;
                 break;
-            case 'J':
-                for (Glyph& g : grid) g = Glyph{};
+            case 'J':  // in the current background, as xterm, tmux and the Linux console erase
+                for (Glyph& g : grid) g = Glyph{U' ', "", bg};
                 break;
             case 'C': x += p[0] ? p[0] : 1; break;
             case 'm': sgr(p); break;

@@ -277,6 +277,59 @@ TEST(Terminal, LeavingSendsTheClearedScreenBeforeTheMainScreen) {
     EXPECT_TRUE(c.cooked());
 }
 
+// A signal that ends the program (kill -TERM, Ctrl-C) leaves the terminal as
+// the program's own way out does: its screen cleared white on black and the
+// cursor at the top left before the main screen comes back, so that a
+// terminal without an alternate screen is left blank, not showing the last
+// menu; the program then ends by the signal.
+TEST(Terminal, EndingSignalLeavesTheScreenClearedBeforeTheMainScreen) {
+    struct Case {
+        const char* name;
+        int sig;
+        const char* key;  // typed instead of a kill, when set
+    };
+    for (Case k :
+         {Case{"kill -TERM", SIGTERM, nullptr}, Case{"Ctrl-C", SIGINT, "\x03"}, Case{"kill -HUP", SIGHUP, nullptr}}) {
+        SCOPED_TRACE(k.name);
+        Child c([] {
+            setenv("LECTERN_COLORS", "16", 1);
+            con_start();
+            textbackground(1);
+            textcolor(14);
+            clrscr();
+            gotoxy(30, 12);
+            cputs("THE LAST MENU");
+            gotoxy(40, 20);
+            for (;;) getch();  // shows the screen and waits for keys until the signal
+        });
+        ASSERT_GT(c.pid, 0);
+        ASSERT_TRUE(c.read_until("THE LAST MENU")) << "the screen never came";
+        if (k.key) {
+            ASSERT_EQ(write(c.fd, k.key, 1), 1);
+        } else {
+            kill(c.pid, k.sig);
+        }
+        int st = c.wait();
+        ASSERT_TRUE(WIFSIGNALED(st)) << "status " << st;
+        EXPECT_EQ(WTERMSIG(st), k.sig);
+        std::size_t leave = c.out.rfind("\x1b[?1049l");
+        ASSERT_NE(leave, std::string::npos) << "the main screen never came back";
+        Emulator em(80, 25, ColourForm::Ansi16);
+        em.feed(c.out.substr(0, leave));
+        int stale = 0;
+        for (int r = 1; r <= 25; ++r)
+            for (int col = 1; col <= 80; ++col) {
+                const Emulator::Glyph& g = em.at(col, r);
+                if (g.ch != U' ' || g.bg != "40") ++stale;
+            }
+        EXPECT_EQ(stale, 0) << "cells not blank on black when the main screen comes back";
+        EXPECT_EQ(em.x, 1);
+        EXPECT_EQ(em.y, 1);
+        EXPECT_TRUE(em.cursor_on);
+        EXPECT_TRUE(c.cooked());
+    }
+}
+
 // The built program run with TERM set to term (unset when null) and the
 // given argument (none when null) on an 80x25 pseudo-terminal of its own:
 // its exit status (-1 when it did not end by itself), all it wrote, and

@@ -32,11 +32,13 @@ files="bin/lectern
 bin/titlepic
 share/man/man1/lectern.1
 share/man/man1/titlepic.1
+share/versiculator/TITLE.PCX
 share/doc/versiculator/README.md"
 dirs="bin
 share
 share/man
 share/man/man1
+share/versiculator
 share/doc
 share/doc/versiculator"
 if [ "$WITH_IMPORT" = 1 ]; then

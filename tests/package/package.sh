@@ -77,6 +77,7 @@ usr/libexec/versiculator/swordimport
 usr/share/man/man1/lectern.1.gz
 usr/share/man/man1/titlepic.1.gz
 usr/share/man/man1/versiculator-import.1.gz
+usr/share/versiculator/TITLE.PCX
 usr/share/doc/versiculator/README.md"
 dirs="usr
 usr/bin
@@ -85,6 +86,7 @@ usr/libexec/versiculator
 usr/share
 usr/share/man
 usr/share/man/man1
+usr/share/versiculator
 usr/share/doc
 usr/share/doc/versiculator"
 notroot=$(printf '%s\n' "$listing" | awk '$2 != "root/root"')

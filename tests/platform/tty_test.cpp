@@ -1,10 +1,11 @@
-// Raw mode on a pseudo-terminal made here, and whole writes through a full
-// non-blocking pipe.
+// Raw mode and the window's size on a pseudo-terminal made here, and whole
+// writes through a full non-blocking pipe.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -72,6 +73,30 @@ TEST(Tty, EnterAndLeaveGiveTheSettingsBackExactly) {
     EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc), 0);
     pollfd pf{p.slave, POLLIN, 0};
     EXPECT_EQ(poll(&pf, 1, 50), 0) << "input typed while raw reached the cooked terminal";
+}
+
+// The window's size as the terminal says it; nothing from a terminal of no
+// size or from a pipe.
+TEST(Tty, SizeIsTheWindowsWhenItSaysOne) {
+    Pty p;
+    ASSERT_GE(p.slave, 0);
+    int cols = -1, rows = -1;
+    winsize none{};
+    ASSERT_EQ(ioctl(p.slave, TIOCSWINSZ, &none), 0);
+    EXPECT_FALSE(tty_size(p.slave, cols, rows));
+    EXPECT_EQ(cols, -1);
+    winsize ws{};
+    ws.ws_col = 132;
+    ws.ws_row = 43;
+    ASSERT_EQ(ioctl(p.slave, TIOCSWINSZ, &ws), 0);
+    EXPECT_TRUE(tty_size(p.slave, cols, rows));
+    EXPECT_EQ(cols, 132);
+    EXPECT_EQ(rows, 43);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    EXPECT_FALSE(tty_size(fds[0], cols, rows));
+    close(fds[0]);
+    close(fds[1]);
 }
 
 // A non-blocking descriptor that fills up (EAGAIN) is waited on, not given up.
