@@ -6,14 +6,16 @@
 #   build tree), which a target sees only for itself and for the layers it
 #   names in USES. Nothing else of the source tree is on the include path, so
 #   an include of a layer above, or of one not named, does not compile.
-# - symbols: with VERSICULATOR_LAYER_CHECK each layer is also linked as a
-#   shared library against the shared libraries of the layers it names and
-#   nothing else, with every symbol required to be defined
-#   (-Wl,--no-undefined), so a call into a layer not named does not link.
+# - symbols: a layer could still call into a layer it does not name through a
+#   declaration of its own, which no include wall sees. The test
+#   layer_symbols (tests/layers/symbols.sh) reads every layer's archive and
+#   fails when a symbol a layer needs is defined by a layer it does not name.
+#   It reads what the build made; nothing is compiled twice for it.
 #
 #   versiculator_layer(<target> DIR <folder> [AS <include name>] [USES <target>...])
-
-option(VERSICULATOR_LAYER_CHECK "Link each layer also as a shared library that may use only what it names" ON)
+#
+# versiculator_layer_manifest() writes build/layers/manifest.txt, one line a
+# layer: its target, its archive and the targets it names.
 
 function(versiculator_layer target)
   cmake_parse_arguments(L "" "DIR;AS" "USES" ${ARGN})
@@ -33,15 +35,12 @@ function(versiculator_layer target)
   # PRIVATE: a layer's users see its headers, not those of the layers below it.
   target_link_libraries(${target} PRIVATE ${L_USES})
 
-  if(VERSICULATOR_LAYER_CHECK AND NOT VERSICULATOR_SANITIZE)
-    add_library(${target}_check SHARED ${sources})
-    target_include_directories(${target}_check PUBLIC ${inc})
-    set(checks)
-    foreach(u ${L_USES})
-      list(APPEND checks ${u}_check)
-    endforeach()
-    target_link_libraries(${target}_check PRIVATE ${checks})
-    target_link_options(${target}_check PRIVATE -Wl,--no-undefined)
-    set_target_properties(${target}_check PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layers/check)
-  endif()
+  string(JOIN " " uses ${L_USES})
+  set_property(GLOBAL APPEND PROPERTY VERSICULATOR_LAYERS "${target} $<TARGET_FILE:${target}> ${uses}")
+endfunction()
+
+function(versiculator_layer_manifest)
+  get_property(layers GLOBAL PROPERTY VERSICULATOR_LAYERS)
+  string(JOIN "\n" content ${layers})
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layers/manifest.txt CONTENT "${content}\n")
 endfunction()

@@ -19,7 +19,7 @@ TEST_PACKAGES=(
   clang                                      # the fuzz targets (their runtime: see below)
   tmux                                       # end-to-end runs on a real terminal
   imagemagick netpbm                         # outside PCX encoders for titlepic's tests
-  sword-text-web                             # a second Bible for the import tests
+  sword-text-web sword-text-sparv            # the World English and the Spanish Reina-Valera 1909: more Bibles for the tests
   hyperfine                                  # bench/search_bench.sh: timing whole runs
   groff-base                                 # the manual pages rendered with warnings on
   dpkg-dev file                              # the Debian package: dpkg-shlibdeps, and the tests' look at its programs

@@ -1,17 +1,36 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: first a normal build (and the Debian
-# package from a Release build, which one of its tests checks), then the same
-# tests built with AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzz targets for a short, bounded time. Installs what is missing of the
-# build and test packages first. Needs no terminal and no key.
+# Builds everything and runs every test, in phases, each timed:
+#   setup     the packages the build and the tests need (tools/setup.sh test)
+#   checks    the one code format, and no include that climbs out of its folder
+#   build     the programs, tests and benchmarks; the KJV and the Spanish
+#             Reina-Valera imported for the tests that read real Bibles
+#   package   the Debian package from a Release build for /usr
+#   test      every test of the build (labels unit, kjv, terminal, package)
+#   asan      the same tests built with AddressSanitizer and UBSan; the tmux
+#             runs (label e2e) and the package's tests are not run again, as
+#             the pseudo-terminal tests take the same code through the
+#             sanitizers
+#   fuzz      the fuzz targets, built by CMake with clang, 30 s each
+# Needs no terminal and no key. While working, `ctest --test-dir build/test -L
+# unit` runs the quick tests in seconds (docs/CONTRIBUTING.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
+TIMES=()
+phase_start=$SECONDS
+phase() { # phase NAME: ends the phase before, starts this one
+  if [ -n "${phase_name:-}" ]; then TIMES+=("$(printf '%-8s %5d s' "$phase_name" $((SECONDS - phase_start)))"); fi
+  phase_name=$1
+  phase_start=$SECONDS
+  [ "$1" = end ] || echo "== $1"
+}
+
+phase setup
 bash tools/setup.sh test
 
-echo "== format and layers"
+phase checks
 # The code is in the one format of .clang-format.
 git ls-files -co --exclude-standard 'lectern/*.cpp' 'lectern/*.h' 'platform/*.cpp' 'platform/*.h' \
   'titlepic/*.cpp' 'titlepic/*.h' 'tests/*.cpp' 'tests/*.h' | xargs clang-format --dry-run -Werror
@@ -23,14 +42,17 @@ if grep -rn '#include *"\.\./' lectern platform; then
   exit 1
 fi
 
-echo "== build and test"
+phase build
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$JOBS"
-# The imported King James text, for the tests that read real books.
+# Real Bibles for the tests that read them: the King James Version, and the
+# Spanish Reina-Valera of 1909 (letters with accents).
 BUILD_DIR="$ROOT/build/test" bash tools/import-bible.sh engKJV2006eb "$ROOT/build/kjv"
-export VERSICULATOR_KJV="$ROOT/build/kjv"
+BUILD_DIR="$ROOT/build/test" bash tools/import-bible.sh spaRV1909eb "$ROOT/build/rv1909"
+export VERSICULATOR_KJV="$ROOT/build/kjv" VERSICULATOR_RV1909="$ROOT/build/rv1909"
+
+phase package
 # The Debian package from a Release build for /usr; the package_deb test checks it.
-echo "== Debian package"
 cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DVERSICULATOR_TESTS=OFF -DVERSICULATOR_BENCH=OFF >/dev/null
 cmake --build build/package -j"$JOBS" >/dev/null
@@ -42,21 +64,29 @@ fi
 VERSICULATOR_DEB=$(ls "$ROOT"/build/package/versiculator_*.deb)
 export VERSICULATOR_DEB
 echo "built $VERSICULATOR_DEB"
-ctest --test-dir build/test --output-on-failure -j"$JOBS" | tee build/test/ctest.log
-unset VERSICULATOR_DEB # checked once, not again under the sanitizers
 
-echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVERSICULATOR_SANITIZE=ON >/dev/null
+phase test
+ctest --test-dir build/test --output-on-failure -j"$JOBS" | tee build/test/ctest.log
+unset VERSICULATOR_DEB
+
+phase asan
+# At -O1: the sanitizers' own advice, and the tests on the whole Bible run
+# several times faster than at -O0.
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DVERSICULATOR_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -j"$JOBS" | tee build/asan/ctest.log
+  ctest --test-dir build/asan --output-on-failure -j"$JOBS" -LE 'e2e|package' | tee build/asan/ctest.log
 
-echo "== fuzz"
-bash tests/console/fuzz.sh "$ROOT/build/fuzz"
-bash tests/titlepic/fuzz.sh "$ROOT/build/fuzz"
-bash tests/fuzz/fuzz.sh "$ROOT/build/fuzz" 30
+phase fuzz
+cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DVERSICULATOR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_INSTALL_PREFIX=/nonexistent/versiculator-fuzz >/dev/null
+cmake --build build/fuzz -j"$JOBS" --target keys_fuzzer pcx_fuzzer books_fuzzer words_fuzzer cli_fuzzer mkpcx
+ctest --test-dir build/fuzz --output-on-failure -j"$JOBS" -L fuzz | tee build/fuzz/ctest.log
 
-# One closing line for both runs (each test counted once per build).
-total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log build/asan/ctest.log |
-  awk '{s += $1} END {print s + 0}')
+phase end
+printf '%s\n' "${TIMES[@]}"
+# One closing line for the three runs (each test counted once per build).
+total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log build/asan/ctest.log \
+  build/fuzz/ctest.log | awk '{s += $1} END {print s + 0}')
 echo "tests: $total passed, 0 failed"

@@ -1,13 +1,14 @@
 #!/bin/bash
-# Builds the fuzz targets of the book files, the word matcher and the command
-# line with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# into BUILD_DIR/lectern-fuzz and runs each for a bounded time from its seeds.
-# Exits non-zero when a build fails or a fuzzer finds a fault; the input that
-# caused it is left in that target's folder (crash-*, timeout-*, leak-*).
+# Runs one libFuzzer target (built by the fuzz build, tests/fuzz/CMakeLists.txt)
+# for a bounded time from its seeds. Exits non-zero when the fuzzer finds a
+# fault; the input that caused it is left in RUNS/<target>/ (crash-*,
+# timeout-*, leak-*), beside the corpus it grew.
 #
-# usage: fuzz.sh BUILD_DIR [SECONDS] [TARGET...]
-#   SECONDS  for each target (30 unless given)
-#   TARGET   books, words or cli (all three unless given)
+# usage: run.sh FUZZER RUNS [SECONDS] [MKPCX]
+#   FUZZER   the target: keys_fuzzer, pcx_fuzzer, books_fuzzer, words_fuzzer or cli_fuzzer
+#   RUNS     the folder of the runs
+#   SECONDS  how long it runs (30 unless given)
+#   MKPCX    the title-picture maker, for the picture decoder's seed
 
 # shellcheck disable=SC2317  # the seed makers are called by name
 # The whole script is one block, read before it runs: an edit of this file
@@ -15,92 +16,16 @@
 {
 set -eu
 
-if [ $# -lt 1 ]; then
-    echo "usage: fuzz.sh BUILD_DIR [SECONDS] [books|words|cli...]" >&2
+if [ $# -lt 2 ]; then
+    echo "usage: run.sh FUZZER RUNS [SECONDS] [MKPCX]" >&2
     exit 2
 fi
-root=$(cd "$(dirname "$0")/../.." && pwd)
-out=$(mkdir -p "$1" && cd "$1" && pwd)/lectern-fuzz
-secs=${2:-30}
-shift $(($# < 2 ? $# : 2))
-targets=${*:-books words cli}
-cxx=${CLANGXX:-clang++}
-jobs=${JOBS:-2}
+fuzzer=$1
+name=$(basename "$fuzzer" _fuzzer)
+out=$(mkdir -p "$2" && cd "$2" && pwd)/$name
+secs=${3:-30}
+mkpcx=${4:-}
 
-# The layers each target is made of: every lectern/<layer>/*.cpp of them,
-# and platform/*.cpp when listed (shell/main.cpp is never among them).
-layers_books="console screen store words books export reader platform"
-layers_words="store words platform"
-layers_cli="cli words store platform"
-extra_books="tests/support/script_console.cpp"
-
-# What the build gives the command line: the version of the project, and an
-# installed data folder that is never there, so no installed book is read.
-version=$(sed -n 's/^project(versiculator VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-defines=(-DVERSICULATOR_VERSION="\"${version:-0}\"" -DVERSICULATOR_DATADIR='"/nonexistent/versiculator-fuzz"')
-
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all
-    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -I"$root/lectern" -I"$root" -I"$root/tests/support")
-
-sources_of() {
-    local layer f
-    for layer in "$@"; do
-        if [ "$layer" = platform ]; then
-            for f in "$root"/platform/*.cpp; do echo "$f"; done
-        else
-            for f in "$root"/lectern/"$layer"/*.cpp; do
-                [ "$f" = "$root/lectern/shell/main.cpp" ] || echo "$f"
-            done
-        fi
-    done
-}
-
-# Each source is compiled once per run into obj/, shared by the targets.
-mkdir -p "$out/obj"
-needed=""
-for t in $targets; do
-    case $t in
-        books) needed="$needed $layers_books" ;;
-        words) needed="$needed $layers_words" ;;
-        cli) needed="$needed $layers_cli" ;;
-        *)
-            echo "fuzz.sh: unknown target '$t'" >&2
-            exit 2
-            ;;
-    esac
-done
-obj_of() { echo "$out/obj/$(echo "${1#"$root"/}" | tr / _).o"; }
-pids=()
-fail=0
-# shellcheck disable=SC2046,SC2086
-for src in $(sources_of $(echo $needed | tr ' ' '\n' | sort -u) | sort -u); do
-    "$cxx" "${flags[@]}" "${defines[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "$src" -o "$(obj_of "$src")" &
-    pids+=($!)
-    if [ ${#pids[@]} -ge "$jobs" ]; then
-        wait "${pids[0]}" || fail=1
-        pids=("${pids[@]:1}")
-    fi
-done
-for p in "${pids[@]}"; do wait "$p" || fail=1; done
-if [ $fail -ne 0 ]; then
-    echo "fuzz.sh: a source did not compile" >&2
-    exit 1
-fi
-
-objects_of() {
-    local s
-    # shellcheck disable=SC2086
-    for s in $(sources_of $1); do obj_of "$s"; done
-}
-
-build() { # target layers extra-sources
-    local t=$1
-    # shellcheck disable=SC2046
-    "$cxx" "${flags[@]}" -fsanitize=fuzzer,address,undefined \
-        "$root/tests/fuzz/${t}_fuzzer.cpp" ${3:+"$root/$3"} $(objects_of "$2") -o "$out/$t/${t}_fuzzer"
-}
-
-# ---- seeds ------------------------------------------------------------------------------
 
 # A record as a book file stores it: the separator, the head, the text with
 # CR LF line breaks, and the closing empty line.
@@ -167,27 +92,50 @@ seeds_cli() { # a flags byte, then the arguments split by NUL
     printf '\050--any\000grace\000--count\000--books\000gen-deu' >"$s/user-data"
 }
 
-# The targets' scratch folders go into one folder on tmpfs, removed at the
-# end even when a target stops on a fault.
+seeds_keys() { # key sequences of the terminal families
+    local s=$1
+    printf '\033[A\033OP\033[15~' >"$s/xterm"
+    printf '\033[[A\033[1~\033[4~' >"$s/linux"
+    printf '\033[11~\033[7~\033[8~' >"$s/rxvt"
+    printf '\033[1;5A\033[<0;3;4Mq' >"$s/modifiers"
+    printf '\303\251\342\226\221\200a' >"$s/utf8"
+    printf '\033\370\000\033x\033\033' >"$s/escape"
+}
+
+seeds_pcx() { # the title picture, and a 4 x 2 picture with runs
+    local s=$1
+    if [ -n "$mkpcx" ]; then "$mkpcx" "$s/title.pcx" >/dev/null; fi
+    {
+        printf '\x0a\x05\x01\x08\x00\x00\x00\x00\x03\x00\x01\x00'
+        head -c 54 /dev/zero
+        printf '\x00\x01\x04\x00'
+        head -c 58 /dev/zero
+        printf '\x01\xc3\x22\xc0\x05\xc1\xc7\x02\x03\x04'
+        printf '\x0c'
+        head -c 768 /dev/zero
+    } >"$s/small.pcx"
+}
+
+case $name in
+    books) max_len=8192 ;;
+    words) max_len=4096 ;;
+    cli) max_len=256 ;;
+    keys) max_len=4096 ;;
+    pcx) max_len=66000 ;;
+    *)
+        echo "run.sh: unknown fuzz target '$name'" >&2
+        exit 2
+        ;;
+esac
+
+# The target's scratch folders go into a folder on tmpfs, removed at the end
+# even when the target stops on a fault.
 scratch=$(mktemp -d "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)/versiculator-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-run() { # target max_len
-    local t=$1
-    cd "$out/$t"
-    TMPDIR=$scratch "$out/$t/${t}_fuzzer" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len="$2" -artifact_prefix="$out/$t/" \
-        -print_final_stats=1 "$out/$t/corpus" "$out/$t/seeds"
-}
-
-status=0
-for t in $targets; do
-    mkdir -p "$out/$t/corpus" "$out/$t/seeds"
-    "seeds_$t" "$out/$t/seeds"
-    case $t in
-        books) build books "$layers_books" "$extra_books" && run books 8192 || status=1 ;;
-        words) build words "$layers_words" && run words 4096 || status=1 ;;
-        cli) build cli "$layers_cli" && run cli 256 || status=1 ;;
-    esac
-done
-exit $status
+mkdir -p "$out/corpus" "$out/seeds"
+"seeds_$name" "$out/seeds"
+cd "$out"
+TMPDIR=$scratch "$fuzzer" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+    -artifact_prefix="$out/" -print_final_stats=1 "$out/corpus" "$out/seeds"
 }
