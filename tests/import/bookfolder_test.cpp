@@ -123,8 +123,11 @@ TEST_F(BookFolderTest, WholeAndNotWhole) {
         {"no record mark", [](const fs::path& d) { spit(d / "EXO.TXT", "plain words"); },
          "EXO.TXT does not start with the record mark"},
         {"a stamp of an older import",
-         [](const fs::path& d) { spit(d / kStampName, "module=InvA\npsalm-titles=0\nverses=132\n"); },
+         [](const fs::path& d) { spit(d / kStampName, "module=InvA\npsalm-titles=0\nbooks=66\nverses=132\n"); },
          "an import of an older version"},
+        {"the stamp of an import that did not finish",
+         [](const fs::path& d) { spit(d / kStampName, "module=InvA\nname=inva\ncreated=1\n"); },
+         "an import into it did not finish"},
         {"no stamp", [](const fs::path& d) { fs::remove(d / kStampName); }, "no import stamp"},
     };
     for (const Case& c : cases) {

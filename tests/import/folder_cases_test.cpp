@@ -409,6 +409,30 @@ TEST_F(FolderCases, KilledHalfway) {
     EXPECT_TRUE(temporaries(data).empty());
 }
 
+// Killed in the first import into a folder it made: the folder holds the
+// stamp that names the import and the temporaries, no book; the next run
+// finishes it, and --prune would know the folder as the import's.
+TEST_F(FolderCases, KilledInTheFirstImport) {
+    const fs::path shelf = root / "shelf";
+    RunSpec stop;
+    stop.untilStop = true;
+    stop.env = {{"SWORDIMPORT_TEST_STOP", "temp:5"}};
+    Outcome r = tool({"--into", shelf.string(), "TstAlpha"}, stop);
+    ASSERT_TRUE(r.stopped) << r.status << r.out << r.err;
+    EXPECT_EQ(temporaries(shelf / "ta").size(), 5u);
+    const Stamp s = Stamp::parse(slurp(shelf / "ta" / kStampName));
+    EXPECT_EQ(s.get("module"), "TstAlpha");
+    EXPECT_EQ(s.get("created"), "1");
+    for (auto& e : fs::directory_iterator(shelf / "ta"))
+        EXPECT_LT(bookOfFileName(e.path().filename().string()), 0) << e.path() << ": a book before the renames";
+
+    r = tool({"--into", shelf.string(), "TstAlpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("did not finish"), std::string::npos) << r.err;
+    EXPECT_EQ(wholeBooks(shelf / "ta", "alpha"), "");
+    EXPECT_TRUE(temporaries(shelf / "ta").empty());
+}
+
 TEST_F(FolderCases, TheStampKeepsKeysItDoesNotKnow) {
     Outcome r = tool({"TstAlpha", (root / "data").string()});
     ASSERT_EQ(r.status, 0) << r.err;

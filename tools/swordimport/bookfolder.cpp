@@ -263,6 +263,7 @@ std::string BookFolder::notWhole() const {
     for (const BookInfo& b : kBooks) {
         const std::string name = fileName(b.code);
         const std::string& want = stamp_.get(bookKey(b.code));
+        if (want.empty() && !stamp_.has("books")) return "an import into it did not finish";
         if (want.empty()) return "the stamp records no size for " + name + " (an import of an older version)";
         struct stat st;
         if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return name + " is missing";
