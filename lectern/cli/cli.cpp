@@ -3,11 +3,14 @@
 // go into the word list as typed words do, the books through FindBooks and
 // GetBookNo, and the books are scanned by the same ScanBooks as on the screen.
 // --show prints the verses of references, read as the reader reads them.
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,8 +96,6 @@ std::size_t olen;
 bool obroken;  // the reader went away (EPIPE): stop quietly
 bool ofailed;  // another write error
 int oerrno;    // the error of the write that failed
-bool oheld;    // the output is held back in held, not written (yet)
-std::string held;
 
 // One byte of a book file as it goes out: its UTF-8 text and length. Line
 // feeds and tabs are blanks, every other control byte and every byte from 127
@@ -118,12 +119,9 @@ void make_glyphs() {
     }
 }
 
-// Writes what obuf holds, or adds it to held while the output is held back;
-// a write error sets obroken or ofailed.
+// Writes what obuf holds; a write error sets obroken or ofailed.
 void flush_out() {
-    if (oheld) {
-        held.append(obuf, olen);
-    } else if (olen > 0 && !obroken && !ofailed) {
+    if (olen > 0 && !obroken && !ofailed) {
         errno = 0;
         if (std::fwrite(obuf, 1, olen, cliout) != olen || std::fflush(cliout) != 0) {
             if (errno == EPIPE)
@@ -158,19 +156,6 @@ void put_record() {
     }
     *o++ = '\n';
     olen = static_cast<std::size_t>(o - obuf);
-}
-
-// Writes what was held back, then writes as it comes again.
-void let_out() {
-    flush_out();
-    oheld = false;
-    for (std::size_t at = 0; at < held.size() && !obroken && !ofailed; at += sizeof obuf) {
-        const std::size_t n = held.size() - at < sizeof obuf ? held.size() - at : sizeof obuf;
-        std::memcpy(obuf, held.data() + at, n);
-        olen = n;
-        flush_out();
-    }
-    held.clear();
 }
 
 // The colours of the output, as the full screen shows them: the reference in
@@ -537,13 +522,14 @@ int cli_trouble(int b, int t) {
     return 1;
 }
 
-// A verse of --show, without the search words.
+// A verse of --show, without the search words; the walk ends once the
+// output is gone.
 int show_verse() {
     if (coloured)
         put_record_colour(false);
     else
         put_record();
-    return 0;
+    return obroken || ofailed ? 1 : 0;
 }
 
 // The message for a reference whose verses could not be read (a ShowTrouble).
@@ -572,8 +558,9 @@ void show_trouble(const char* ref, const VerseRange& r, int t, const char* where
     }
 }
 
-// --show: every reference is read and its verses held back; only when all
-// of them are there do they go out, in the order given.
+// --show: every reference is read through first without printing, so that
+// a bad one prints nothing at all; then their verses go out as they are read,
+// in the order given, in memory that does not grow with the output.
 int run_show(const Request& rq) {
     if (rq.all != nullptr || rq.any != nullptr) {
         fail("use --show or --search/--any, not both");
@@ -595,21 +582,27 @@ int run_show(const Request& rq) {
     make_glyphs();
     coloured = colour_wanted(rq.colour);
     if (coloured) set_colours();
-    oheld = true;
-    held.clear();
+    long count = 0;
+    char where[32];
+    std::set<std::array<int, 5>> seen;  // a range given again is not read through again
     for (std::size_t i = 0; i < ranges.size(); ++i) {
-        long count = 0;
-        char where[32];
-        const int t = walk_range(ranges[i], show_verse, count, where);
+        const VerseRange& r = ranges[i];
+        if (!seen.insert({r.book, r.ch1, r.vs1, r.ch2, r.vs2}).second) continue;
+        const int t = walk_range(r, nullptr, count, where);
         if (t != SHOW_OK) {
-            olen = 0;
-            oheld = false;
-            held.clear();
             show_trouble(rq.show[i], ranges[i], t, where);
             return 2;
         }
     }
-    let_out();
+    for (std::size_t i = 0; i < ranges.size() && !obroken && !ofailed; ++i) {
+        const int t = walk_range(ranges[i], show_verse, count, where);
+        if (t != SHOW_OK) {  // the book changed since it was read through
+            flush_out();
+            show_trouble(rq.show[i], ranges[i], t, where);
+            return 2;
+        }
+    }
+    flush_out();
     if (ofailed) {
         fail("cannot write the output: %s", std::strerror(oerrno));
         return 2;
@@ -658,25 +651,34 @@ int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err) {
     cliout = out;
     clierr = err;
     olen = 0;
-    obroken = ofailed = oheld = false;
+    obroken = ofailed = false;
     folder.clear();
-    Request rq;
     int status = 2;
-    if (!parse_args(argc, argv, rq)) {
-        status = 2;
-    } else if (rq.help || rq.version) {
-        const std::string text = rq.help ? usage() : VERSION_LINE;
-        put(text.data(), text.size());
-        flush_out();
-        status = 0;
-        if (ofailed) {
-            fail("cannot write the output: %s", std::strerror(oerrno));
+    try {
+        Request rq;
+        if (!parse_args(argc, argv, rq)) {
             status = 2;
+        } else if (rq.help || rq.version) {
+            const std::string text = rq.help ? usage() : VERSION_LINE;
+            put(text.data(), text.size());
+            flush_out();
+            status = 0;
+            if (ofailed) {
+                fail("cannot write the output: %s", std::strerror(oerrno));
+                status = 2;
+            }
+        } else {
+            status = run(rq);
         }
-    } else {
-        status = run(rq);
-        SetBookFolder(nullptr);
+    } catch (const std::bad_alloc&) {
+        // A book, or the room for the arguments, that this process cannot
+        // have: what was written stays, the rest is not.
+        CloseBooks();
+        flush_out();
+        fail("out of memory");
+        status = 2;
     }
+    SetBookFolder(nullptr);
     std::fflush(err);
     return status;
 }
