@@ -16,7 +16,7 @@ namespace {
 
 constexpr char CTRL_Z = 0x1A;
 constexpr long MAXBYTES = 16L << 20;  // a book file is read no further than this (the largest book is 250 KB)
-constexpr int MAXBOOKS = 4;           // open books at one time; the program needs two
+constexpr int MAXBOOKS = 10;          // open books at one time: the screens need two, --show one for each of 8 Bibles
 
 BookFile books[MAXBOOKS];
 
