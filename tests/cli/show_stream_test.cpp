@@ -143,38 +143,54 @@ TEST_F(ShowStream, AReaderThatLeavesAfterTheFirstLineEndsItQuietly) {
     EXPECT_EQ(bad.err, "lectern: --show 'psa 151': Psalms has no chapter 151\n");
 }
 
-// A book the program cannot find room for: the message and status 2, in a
-// child of this test whose address space is held to what it has now and 8 MB
-// more, so that a book of 12 MB cannot be read.
+// The address space of the built program at work: VmSize of a run of
+// psalters that has begun to write, in KB; 0 when it cannot be read.
+long working_size_kb(const std::vector<std::string>& args) {
+    std::vector<const char*> argv = {LECTERN_BIN};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return 0;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        dup2(out[1], 1);
+        execv(LECTERN_BIN, const_cast<char* const*>(argv.data()));
+        _exit(127);
+    }
+    close(out[1]);
+    char c;
+    long kb = 0;
+    if (read(out[0], &c, 1) == 1) {  // it writes: what it needs is in place
+        FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+        char line[256];
+        while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr)
+            if (std::sscanf(line, "VmSize: %ld", &kb) == 1) break;
+        if (f != nullptr) std::fclose(f);
+    }
+    kill(pid, SIGKILL);
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+    return kb;
+}
+
+// A book the program cannot find room for: the message and status 2, with
+// the address space held to what the program takes at work and 8 MB more,
+// so that a book of 12 MB cannot be read.
 TEST_F(ShowStream, NoRoomForABookIsOneLineAndStatus2) {
     if (SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limit";
+    const long kb = working_size_kb(psalters(300));
+    ASSERT_GT(kb, 0);
     std::string big;
     for (int v = 1; big.size() < (12u << 20); ++v) big += book_record("EST 1:" + std::to_string(v), psalm_text(1, v));
     books.put("EST.TXT", big);
-    FILE* err = std::tmpfile();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        FILE* f = std::fopen("/proc/self/status", "r");
-        char line[256];
-        long vm_kb = 0;
-        while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr)
-            if (std::sscanf(line, "VmSize: %ld", &vm_kb) == 1) break;
-        const rlim_t limit = static_cast<rlim_t>(vm_kb + 8 * 1024) * 1024;
-        const rlimit rl = {limit, limit};
-        if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(99);
-        const char* argv[] = {"lectern", "--show", "esther 1:2", nullptr};
-        FILE* out = std::fopen("/dev/null", "w");
-        try {
-            _exit(lectern_cli(3, argv, out, err));
-        } catch (...) {
-            _exit(98);  // anything that leaves lectern_cli
-        }
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(slurp(err), "lectern: out of memory\n");
+    const Ran r =
+        run_lectern({"--dir", books.path(), "--show", "esther 1:2"}, static_cast<rlim_t>(kb + 8 * 1024) * 1024, false);
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 2) << r.status;
+    EXPECT_EQ(r.err, "lectern: out of memory\n");
+    // With room enough, the same verse.
+    const Ran roomy = run_lectern({"--dir", books.path(), "--show", "esther 1:2"}, 0, true);
+    EXPECT_EQ(roomy.first, "EST 1:2 " + psalm_text(1, 2));
 }
 
 }  // namespace
