@@ -90,6 +90,9 @@ seeds_cli() { # a flags byte, then the arguments split by NUL
     printf '\010--search\000grace' >"$s/no-books-here"
     printf '\030--search\000grace' >"$s/lectern-dir"
     printf '\050--any\000grace\000--count\000--books\000gen-deu' >"$s/user-data"
+    printf '\040--show\000gen 1:10-2:3\000--bible\000web\000--bible\000kjv' >"$s/side-by-side"
+    printf '\040--any\000grace lamp\000--books\000gen-deu\000--bible=kjv\000--bible=web' >"$s/bibles-search"
+    printf '\040--bibles' >"$s/bibles-list"
 }
 
 seeds_keys() { # key sequences of the terminal families
