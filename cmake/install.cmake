@@ -1,12 +1,17 @@
 # What `cmake --install` puts where, the Debian package (`cpack -G DEB` in a
-# Release build configured with -DCMAKE_INSTALL_PREFIX=/usr), and the tests of
-# the manual pages, the installed tree and the package. Included at the end of
-# the top-level CMakeLists.txt, after the programs; cmake/dirs.cmake before them.
+# Release build configured with -DCMAKE_INSTALL_PREFIX=/usr
+# -DVERSICULATOR_HARDENING=ON), and the tests of the manual pages, the
+# installed tree and the package. Included at the end of the top-level
+# CMakeLists.txt, after the programs; cmake/dirs.cmake before them.
 #
 #   <prefix>/bin/lectern, titlepic, versiculator-import
 #   <prefix>/libexec/versiculator/swordimport       (built only with libsword)
 #   <prefix>/share/man/man1/lectern.1, titlepic.1, versiculator-import.1
 #   <prefix>/share/doc/versiculator/README.md
+#
+# The Debian package holds these with the manual pages and the README
+# gzipped, and adds /usr/share/doc/versiculator/copyright and
+# changelog.Debian.gz (cmake/cpack-deb-files.cmake, from packaging/deb/).
 #
 # versiculator-import and its manual page come with swordimport: without the
 # tool the command could do nothing.
@@ -62,21 +67,29 @@ The package holds lectern (the reader and word search), titlepic (shows a
 an installed SWORD Bible module, such as the King James Version of
 sword-text-kjv, into the book files that lectern reads.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs are stripped by cmake/cpack-deb-files.cmake, as dh_strip does.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_VERSICULATOR_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VERSICULATOR_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 2) # with an entry in packaging/deb/changelog
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS sword-text-kjv)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The package's files under /usr name the data folder and the import tool as
-# configured: refuse to pack a build configured for another prefix.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The package needs a build made for it (cmake/cpack-options.cmake): for
+# /usr, whose files name the data folder and the import tool as configured;
+# hardened; lectern linked dynamically.
 set(CPACK_VERSICULATOR_CONFIGURED_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_VERSICULATOR_HARDENING ${VERSICULATOR_HARDENING})
+set(CPACK_VERSICULATOR_STATIC ${VERSICULATOR_STATIC})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake)
-# Manual pages go into a Debian package compressed (gzip -9n).
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-gzip-man.cmake)
+# The programs stripped, the manual pages and README compressed, the
+# copyright and changelog of packaging/deb/ added.
+set(CPACK_VERSICULATOR_DEB_FILES ${PROJECT_SOURCE_DIR}/packaging/deb)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-deb-files.cmake)
 include(CPack)
 
 # --- the tests
