@@ -29,9 +29,9 @@ cmake --build build/test -j"$JOBS"
 # The imported King James text, for the tests that read real books.
 BUILD_DIR="$ROOT/build/test" bash tools/import-bible.sh engKJV2006eb "$ROOT/build/kjv"
 export VERSICULATOR_KJV="$ROOT/build/kjv"
-# The Debian package from a Release build for /usr; the package_deb test checks it.
+# The Debian package from a hardened Release build for /usr; the package_deb test checks it.
 echo "== Debian package"
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DVERSICULATOR_HARDENING=ON \
   -DVERSICULATOR_TESTS=OFF -DVERSICULATOR_BENCH=OFF >/dev/null
 cmake --build build/package -j"$JOBS" >/dev/null
 rm -f build/package/versiculator_*.deb
