@@ -6,6 +6,10 @@
 #                            folder the programs look in last (absolute)
 #   VERSICULATOR_LIBEXECDIR  libexec/versiculator, where the import tool goes
 #                            (relative to the prefix)
+#   VERSICULATOR_STATEDIR    <localstatedir>/lib/versiculator, the system's
+#                            folder of imported Bibles: /var/lib/versiculator
+#                            for the prefix /usr, where the Debian package
+#                            imports the installed SWORD Bibles (absolute)
 include(GNUInstallDirs)
 
 # The version: the project's own, which `lectern --version` prints too.
@@ -13,3 +17,4 @@ set(VERSICULATOR_VERSION ${PROJECT_VERSION})
 
 set(VERSICULATOR_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/versiculator)
 set(VERSICULATOR_LIBEXECDIR ${CMAKE_INSTALL_LIBEXECDIR}/versiculator)
+set(VERSICULATOR_STATEDIR ${CMAKE_INSTALL_FULL_LOCALSTATEDIR}/lib/versiculator)

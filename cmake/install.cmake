@@ -86,6 +86,14 @@ set(CPACK_VERSICULATOR_CONFIGURED_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_VERSICULATOR_HARDENING ${VERSICULATOR_HARDENING})
 set(CPACK_VERSICULATOR_STATIC ${VERSICULATOR_STATIC})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake)
+# The maintainer scripts: the installed SWORD Bibles imported into
+# VERSICULATOR_STATEDIR on installation and whenever a SWORD module comes or
+# goes (a file trigger), removed on purge.
+foreach(script postinst postrm triggers)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/deb/${script} ${PROJECT_BINARY_DIR}/deb/${script} @ONLY)
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/deb/postinst ${PROJECT_BINARY_DIR}/deb/postrm
+                                       ${PROJECT_BINARY_DIR}/deb/triggers)
 # The programs stripped, the manual pages and README compressed, the
 # copyright and changelog of packaging/deb/ added.
 set(CPACK_VERSICULATOR_DEB_FILES ${PROJECT_SOURCE_DIR}/packaging/deb)
@@ -120,4 +128,9 @@ if(VERSICULATOR_TESTS)
   # The Debian package named by $VERSICULATOR_DEB (tools/test.sh builds one); skipped without it.
   add_test(NAME package_deb COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/package.sh)
   set_tests_properties(package_deb PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS package)
+
+  # That package installed, given a SWORD module and its removal, removed and
+  # purged, in a throwaway root that the test makes and removes (root only).
+  add_test(NAME package_lifecycle COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/lifecycle.sh)
+  set_tests_properties(package_lifecycle PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77 LABELS package)
 endif()
