@@ -123,14 +123,14 @@ for f in usr/bin/lectern usr/bin/titlepic usr/libexec/versiculator/swordimport; 
   dynamic=$(readelf -dW "$ROOT/$f")
   [[ "$dynamic" == *"(NEEDED)"*"[libc.so.6]"* ]] && ok "$f loads libc.so.6" || bad "$f does not load libc.so.6"
   [[ "$dynamic" == *BIND_NOW* ]] && ok "$f binds now (-z now)" || bad "$f: no BIND_NOW (-z now)"
-  readelf -lW "$ROOT/$f" | grep -q GNU_RELRO && ok "$f has GNU_RELRO (-z relro)" || bad "$f: no GNU_RELRO (-z relro)"
+  [[ "$(readelf -lW "$ROOT/$f")" == *GNU_RELRO* ]] && ok "$f has GNU_RELRO (-z relro)" || bad "$f: no GNU_RELRO (-z relro)"
   symbols=$(readelf --dyn-syms -W "$ROOT/$f")
   [[ "$symbols" == *__stack_chk_fail* ]] && ok "$f has the stack protector" || bad "$f: no __stack_chk_fail"
   sections=$(readelf -SW "$ROOT/$f")
   [[ "$sections" != *" .comment "* ]] && ok "$f has no .comment" || bad "$f keeps its .comment section"
 done
 # lectern calls functions that _FORTIFY_SOURCE checks (titlepic and swordimport may call none).
-readelf --dyn-syms -W "$ROOT/usr/bin/lectern" | grep -q '__[a-z]*_chk' && ok "lectern is built with _FORTIFY_SOURCE" ||
+grep -q '__[a-z]*_chk' <<<"$(readelf --dyn-syms -W "$ROOT/usr/bin/lectern")" && ok "lectern is built with _FORTIFY_SOURCE" ||
   bad "lectern calls no __*_chk function: not built with _FORTIFY_SOURCE"
 
 # The copyright, in Debian's machine-readable form, and the changelog, newest entry first.
@@ -149,6 +149,26 @@ newest=$(zcat "$ROOT/usr/share/doc/versiculator/changelog.Debian.gz" 2>/dev/null
   ok "README.md.gz is the README" || bad "README.md.gz is not the README"
 mkdir -p "$SCRATCH/control"
 dpkg-deb -e "$DEB" "$SCRATCH/control"
+
+# The maintainer scripts (tests/package/lifecycle.sh runs them for real).
+same_list "control files" "control
+md5sums
+postinst
+postrm
+triggers" "$(ls "$SCRATCH/control")"
+for f in postinst postrm; do
+  [ -f "$SCRATCH/control/$f" ] || continue
+  mode_is "$SCRATCH/control/$f" 755
+  sh -n "$SCRATCH/control/$f" && ok "$f: sh -n" || bad "$f: sh -n fails"
+  grep -q '@[A-Z_]*@' "$SCRATCH/control/$f" && bad "$f keeps a placeholder"
+done
+grep -q 'versiculator-import --all --prune --into "$BIBLES"' "$SCRATCH/control/postinst" &&
+  grep -qx 'BIBLES=/var/lib/versiculator' "$SCRATCH/control/postinst" &&
+  ok "postinst imports into /var/lib/versiculator" || bad "postinst does not import into /var/lib/versiculator"
+grep -qx '    rm -rf /var/lib/versiculator' "$SCRATCH/control/postrm" && ok "postrm purge removes /var/lib/versiculator" ||
+  bad "postrm does not remove /var/lib/versiculator"
+[ "$(grep -v '^#' "$SCRATCH/control/triggers")" = "interest-noawait /usr/share/sword/mods.d" ] &&
+  ok "triggers: interest-noawait /usr/share/sword/mods.d" || bad "triggers: $(cat "$SCRATCH/control/triggers")"
 if [ -s "$SCRATCH/control/md5sums" ] && (cd "$ROOT" && md5sum --quiet -c "$SCRATCH/control/md5sums"); then
   ok "md5sums: $(wc -l <"$SCRATCH/control/md5sums") files match"
 else
