@@ -65,7 +65,9 @@ command line (lectern --search), one verse a line.
 The package holds lectern (the reader and word search), titlepic (shows a
 320x200 PCX title picture on the terminal) and versiculator-import, which puts
 an installed SWORD Bible module, such as the King James Version of
-sword-text-kjv, into the book files that lectern reads.]=])
+sword-text-kjv, into the book files that lectern reads. Every SWORD Bible
+installed on the machine is imported into /var/lib/versiculator when the
+package is installed, and again whenever a SWORD module is added or removed.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The programs are stripped by cmake/cpack-deb-files.cmake, as dh_strip does.
 set(CPACK_STRIP_FILES OFF)
