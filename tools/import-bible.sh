@@ -4,46 +4,31 @@
 #   tools/import-bible.sh [MODULE] [OUTDIR] [swordimport options...]
 #
 # MODULE defaults to engKJV2006eb (the King James Version of the Debian
-# package sword-text-kjv), OUTDIR to data/ in the project folder. Installs the
-# packages that are missing (running apt-get update only when apt does not
-# know one of them), builds the import tool when there is no build of it as
-# new as its sources (cmake into build/import of the project folder, or into
-# $BUILD_DIR; a fresh one in build/release is used as it is), and imports. Does nothing when OUTDIR already holds a complete import of
-# MODULE with the same options. Extra options (--psalm-titles) go to the tool.
+# package sword-text-kjv), OUTDIR to data/ in the project folder (a relative
+# OUTDIR is taken from the current folder). Installs the packages that are
+# missing (running apt-get update only when apt does not know one of them),
+# builds the import tool when there is no build of it as new as its sources
+# (cmake into build/import of the project folder, or into $BUILD_DIR; a fresh
+# one in build/release is used as it is), and runs it. The tool does nothing
+# when OUTDIR already holds the whole import of MODULE with the same options,
+# and keeps every rule of versiculator-import: the folder is written where it
+# is, and a file named like a book that no import made is never touched.
+# Extra options (--psalm-titles, --force, --name NAME) go to the tool.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-ROOT=$(pwd)
-MODULE=${1:-engKJV2006eb}
-OUTDIR=${2:-$ROOT/data}
-shift $(( $# < 2 ? $# : 2 ))
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+MODULE=${1-engKJV2006eb} # given but empty: the tool says so
+OUTDIR=${2-$ROOT/data}
+shift $(($# < 2 ? $# : 2))
 OPTIONS=("$@")
-STAMP="$OUTDIR/.import-stamp"
-CODES="GEN EXO LEV NUM DEU JOS JDG RTH SA1 SA2 KI1 KI2 CH1 CH2 EZR NEH EST JOB PSA PRO ECC SON
-ISA JER LAM EZE DAN HOS JOE AMO OBA JON MIC NAH HAB ZEP HAG ZEC MAL MAT MAR LUK JOH ACT ROM CO1
-CO2 GAL EPH PHI COL TH1 TH2 TI1 TI2 TIT PHM HEB JAM PE1 PE2 JO1 JO2 JO3 JUD REV"
 
 say() { echo "import-bible: $*"; }
-
-# --- already done?
-titles=0
-for o in "${OPTIONS[@]+"${OPTIONS[@]}"}"; do [ "$o" = "--psalm-titles" ] && titles=1; done
-complete() {
-  [ -f "$STAMP" ] || return 1
-  grep -qx "module=$MODULE" "$STAMP" || return 1
-  grep -qx "psalm-titles=$titles" "$STAMP" || return 1
-  local c
-  for c in $CODES; do [ -s "$OUTDIR/$c.TXT" ] || return 1; done
-}
-if complete; then
-  say "$OUTDIR already holds $MODULE ($(sed -n 's/^verses=//p' "$STAMP") verses); nothing to do"
-  exit 0
-fi
 
 # --- packages
 PACKAGES=(cmake g++ make pkg-config libsword-dev)
 case "$MODULE" in
   engKJV2006eb) PACKAGES+=(sword-text-kjv) ;;
   engWEB2015eb) PACKAGES+=(sword-text-web) ;;
+  spaRV1909eb) PACKAGES+=(sword-text-sparv) ;;
 esac
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -97,5 +82,5 @@ fi
 
 # --- the import
 start=$(date +%s)
-"$TOOL" "${OPTIONS[@]+"${OPTIONS[@]}"}" "$MODULE" "$OUTDIR"
+"$TOOL" "${OPTIONS[@]+"${OPTIONS[@]}"}" -- "$MODULE" "$OUTDIR"
 say "done in $(( $(date +%s) - start )) s"

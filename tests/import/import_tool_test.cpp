@@ -28,6 +28,7 @@ const char* const kCodes[66] = {"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG",
 
 const char* const kKjv = "engKJV2006eb";
 const char* const kWeb = "engWEB2015eb";
+const char* const kRv1909 = "spaRV1909eb";
 
 // Reads a whole file.
 std::string slurp(const fs::path& p) {
@@ -193,9 +194,11 @@ long verifyFolder(const fs::path& dir) {
 
 TEST_F(ImportTool, KjvIsCompleteAndWellFormed) {
     if (!moduleInstalled(kKjv)) GTEST_SKIP() << kKjv << " is not installed (sword-text-kjv)";
-    fs::path out = scratch / "root" / "data";
-    ToolRun r = runTool(scratch, std::string(kKjv) + " '" + out.string() + "'");
+    // by name, into a data folder: <data>/kjv
+    ToolRun r = runTool(scratch, "--into '" + (scratch / "root").string() + "' " + kKjv);
     ASSERT_EQ(r.status, 0) << r.err;
+    fs::path out = scratch / "root" / "kjv";
+    EXPECT_NE(r.out.find("name    kjv\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("books   66\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("verses  31102\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("bytes   "), std::string::npos) << r.out;
@@ -211,16 +214,29 @@ TEST_F(ImportTool, KjvIsCompleteAndWellFormed) {
     EXPECT_EQ(records("PSA", slurp(out / "PSA.TXT")).size(), 2461u);
 
     std::string stamp = slurp(out / ".import-stamp");
-    EXPECT_NE(stamp.find("module=engKJV2006eb\n"), std::string::npos) << stamp;
-    EXPECT_NE(stamp.find("verses=31102\n"), std::string::npos) << stamp;
-    EXPECT_EQ(rootEntries(), std::vector<std::string>{"data"}) << "work folders left behind";
+    for (const char* line : {"module=engKJV2006eb\n", "name=kjv\n", "description=King James Version\n", "language=en\n",
+                             "versification=KJV\n", "psalm-titles=0\n", "books=66\n", "verses=31102\n", "created=1\n",
+                             "book.GEN=", "book.REV="})
+        EXPECT_NE(stamp.find(line), std::string::npos) << line << " in " << stamp;
+    EXPECT_EQ(rootEntries(), std::vector<std::string>{"kjv"}) << "work folders left behind";
+    EXPECT_EQ(fs::directory_iterator(out) == fs::directory_iterator(), false);
+    for (auto& e : fs::directory_iterator(out)) {
+        const std::string n = e.path().filename().string();
+        EXPECT_TRUE(n == ".import-stamp" || (n.size() == 7 && n.substr(3) == ".TXT")) << n << " left behind";
+    }
+
+    // a second run finds it whole
+    r = runTool(scratch, "--into '" + (scratch / "root").string() + "' " + kKjv);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("nothing to do"), std::string::npos) << r.out;
 }
 
 TEST_F(ImportTool, WebIsWellFormedAndSkipsEmptyVerses) {
     if (!moduleInstalled(kWeb)) GTEST_SKIP() << kWeb << " is not installed (sword-text-web)";
     fs::path out = scratch / "root" / "web";
-    ToolRun r = runTool(scratch, std::string(kWeb) + " '" + out.string() + "'");
+    ToolRun r = runTool(scratch, "--into '" + (scratch / "root").string() + "' " + kWeb);
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(slurp(out / ".import-stamp").find("\nname=web\n"), std::string::npos);
     long verses = verifyFolder(out);
     EXPECT_GT(verses, 31000);
     EXPECT_NE(r.out.find("verses  " + std::to_string(verses) + "\n"), std::string::npos) << r.out;
@@ -283,22 +299,46 @@ TEST_F(ImportTool, UnknownModuleIsRefusedAndNothingWritten) {
     EXPECT_EQ(rootEntries(), std::vector<std::string>{"data"});
 
     // and a bad command line is refused too
-    EXPECT_NE(runTool(scratch, "").status, 0);
+    EXPECT_EQ(runTool(scratch, "''").status, 2);  // an empty module name
+    EXPECT_EQ(runTool(scratch, "'' '" + out.string() + "'").status, 2);
     EXPECT_NE(runTool(scratch, "--no-such-option engKJV2006eb x").status, 0);
 }
 
-TEST_F(ImportTool, ReimportReplacesBookFilesAndKeepsOtherFiles) {
+TEST_F(ImportTool, SpanishBibleUnderItsName) {
+    if (!moduleInstalled(kRv1909)) GTEST_SKIP() << kRv1909 << " is not installed (sword-text-sparv)";
+    ToolRun r = runTool(scratch, "--into '" + (scratch / "root").string() + "' " + kRv1909);
+    ASSERT_EQ(r.status, 0) << r.err;
+    fs::path out = scratch / "root" / "rv1909";
+    long verses = verifyFolder(out);
+    EXPECT_GT(verses, 31000);
+    std::string stamp = slurp(out / ".import-stamp");
+    for (const std::string& line :
+         std::vector<std::string>{"name=rv1909\n", "language=es\n", "description=Reina Valera 1909\n",
+                                  "verses=" + std::to_string(verses) + "\n"})
+        EXPECT_NE(stamp.find(line), std::string::npos) << line << " in " << stamp;
+    EXPECT_NE(r.out.find("skipped "), std::string::npos) << r.out;
+}
+
+// An older folder of books: files of the user's named like books make the
+// import refuse, nothing changed; once they are moved away the books are
+// written, and the user's other files stay.
+TEST_F(ImportTool, ReimportReplacesOnlyBookFilesAnImportMade) {
     if (!moduleInstalled(kKjv)) GTEST_SKIP() << kKjv << " is not installed (sword-text-kjv)";
-    // an older import of another module, spoilt, with a book file in lower case
-    // and files of the user's own beside it
     fs::path out = scratch / "root" / "data";
     fs::create_directories(out);
     { std::ofstream(out / ".import-stamp") << "module=otherModule\npsalm-titles=0\n"; }
     { std::ofstream(out / "GEN.TXT") << "spoilt"; }
-    { std::ofstream(out / "rev.txt") << "old"; }
+    { std::ofstream(out / "rev.txt") << "\x1FREV 1:1 old\r\n\r\n"; }  // an import's, in lower case
     { std::ofstream(out / "MYNOTES.TXT") << "kept"; }
     { std::ofstream(out / "TITLE.PCX") << "picture"; }
     ToolRun r = runTool(scratch, std::string(kKjv) + " '" + out.string() + "/'");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("GEN.TXT"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(out / "GEN.TXT"), "spoilt");
+    EXPECT_TRUE(fs::exists(out / "rev.txt"));
+
+    fs::rename(out / "GEN.TXT", scratch / "GEN.spoilt");
+    r = runTool(scratch, std::string(kKjv) + " '" + out.string() + "/'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(verifyFolder(out), 31102);
     EXPECT_FALSE(fs::exists(out / "rev.txt"));

@@ -197,22 +197,23 @@ zgrep -qF /usr/libexec/versiculator/swordimport "$ROOT/usr/share/man/man1/versic
   ok "versiculator-import.1 names /usr/libexec/versiculator/swordimport" ||
   bad "versiculator-import.1 does not name /usr/libexec/versiculator/swordimport"
 
-# --- an import with the unpacked command into $XDG_DATA_HOME/versiculator, when the module is there
+# --- an import with the unpacked command into $XDG_DATA_HOME/versiculator/kjv, when the module is there
 IMPORT="$ROOT/usr/bin/versiculator-import"
 out=$(env -u VERSICULATOR_SWORDIMPORT XDG_DATA_HOME="$SCRATCH/xdg" "$IMPORT" 2>&1)
 status=$?
+KJV=$SCRATCH/xdg/versiculator/kjv
 if [ $status -eq 2 ] && [[ "$out" == *"no SWORD module named"* ]]; then
   echo "note: engKJV2006eb is not installed (sword-text-kjv); the import is not tried"
 elif [ $status -ne 0 ]; then
   bad "versiculator-import: status $status: $out"
 else
-  n=$(ls "$SCRATCH/xdg/versiculator"/*.TXT 2>/dev/null | wc -l)
-  if [ "$n" -eq 66 ] && grep -qx verses=31102 "$SCRATCH/xdg/versiculator/.import-stamp"; then
-    ok "versiculator-import: 66 books, 31102 verses in \$XDG_DATA_HOME/versiculator"
+  n=$(ls "$KJV"/*.TXT 2>/dev/null | wc -l)
+  if [ "$n" -eq 66 ] && grep -qx verses=31102 "$KJV/.import-stamp" && grep -qx name=kjv "$KJV/.import-stamp"; then
+    ok "versiculator-import: 66 books, 31102 verses in \$XDG_DATA_HOME/versiculator/kjv"
   else
     bad "versiculator-import: $n books: $out"
   fi
-  BOOKS=$SCRATCH/xdg/versiculator LOVE=281 search_runs "$ROOT/usr/bin/lectern"
+  BOOKS=$KJV LOVE=281 search_runs "$ROOT/usr/bin/lectern"
   out=$(env -u VERSICULATOR_SWORDIMPORT XDG_DATA_HOME="$SCRATCH/xdg" "$IMPORT" 2>&1)
   [[ "$out" == *"nothing to do"* ]] && ok "versiculator-import again: nothing to do" || bad "versiculator-import again: $out"
 fi
