@@ -193,6 +193,8 @@ for p in lectern titlepic; do
   zgrep -qF /usr/share/versiculator "$ROOT/usr/share/man/man1/$p.1.gz" && ok "$p.1 names /usr/share/versiculator" ||
     bad "$p.1 does not name /usr/share/versiculator"
 done
+zgrep -qF /var/lib/versiculator "$ROOT/usr/share/man/man1/versiculator-import.1.gz" &&
+  ok "versiculator-import.1 names /var/lib/versiculator" || bad "versiculator-import.1 does not name /var/lib/versiculator"
 zgrep -qF /usr/libexec/versiculator/swordimport "$ROOT/usr/share/man/man1/versiculator-import.1.gz" &&
   ok "versiculator-import.1 names /usr/libexec/versiculator/swordimport" ||
   bad "versiculator-import.1 does not name /usr/libexec/versiculator/swordimport"
