@@ -3,16 +3,20 @@
 // go into the word list as typed words do, the books through FindBooks and
 // GetBookNo, and the books are scanned by the same ScanBooks as on the screen.
 // --show prints the verses of references, read as the reader reads them.
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "cli/bibles.h"
 #include "cli/cli.h"
 #include "cli/folders.h"
 #include "cli/refs.h"
@@ -29,15 +33,18 @@ namespace {
 
 const char* const VERSION_LINE = "lectern " VERSICULATOR_VERSION "\n";
 
-// The help; @DATADIR@ stands for the installed data folder.
+// The help; @STATEDIR@ and @DATADIR@ stand for the system's and the installed
+// data folder.
 const char* const USAGE =
-    "Usage: lectern [--dir DIR]\n"
+    "Usage: lectern [--dir DIR | --bible NAME]\n"
     "       lectern [--search WORDS] [--any WORDS] [--books RANGE] [--count]\n"
-    "               [--color[=WHEN]] [--dir DIR]\n"
-    "       lectern --show REF [--show REF]... [--color[=WHEN]] [--dir DIR]\n"
+    "               [--color[=WHEN]] [--dir DIR | --bible NAME...]\n"
+    "       lectern --show REF [--show REF]... [--color[=WHEN]]\n"
+    "               [--dir DIR | --bible NAME...]\n"
+    "       lectern --bibles\n"
     "       lectern --help | --version\n"
-    "Without arguments, or with nothing but --dir, lectern is the full-screen\n"
-    "reader and search.\n"
+    "Without arguments, or with nothing but --dir or --bible, lectern is the\n"
+    "full-screen reader and search.\n"
     "\n"
     "  --search WORDS  the verses that hold every one of these words\n"
     "  --any WORDS     the verses that hold at least one of these words;\n"
@@ -54,34 +61,52 @@ const char* const USAGE =
     "                  is auto (the default: when the output is a terminal and\n"
     "                  NO_COLOR is not set), always (also --color alone) or never\n"
     "  --dir DIR       the folder of the book files, for the full screen too\n"
+    "  --bible NAME    the Bible of that name (kjv, web, rv1909 ...), for the full\n"
+    "                  screen too. Again for more (up to 8), with --show or a\n"
+    "                  search: each verse in each Bible in turn, or each Bible's\n"
+    "                  matches, every line starting with the Bible's name\n"
+    "  --bibles        list the Bibles by name: name, language, verses,\n"
+    "                  description and folder\n"
     "  --help          print this help\n"
     "  --version       print the version\n"
     "\n"
-    "The book files (GEN.TXT ... REV.TXT) are read from the folder of --dir, else\n"
-    "from the first of these: the current folder when it holds any of them;\n"
-    "$LECTERN_DIR when set; ${XDG_DATA_HOME:-$HOME/.local/share}/versiculator\n"
-    "and @DATADIR@ when they hold any.\n"
-    "versiculator-import imports the King James Version for you.\n"
+    "The book files (GEN.TXT ... REV.TXT) are read from the folder of --dir, or of\n"
+    "the Bible named by --bible or $LECTERN_BIBLE, else from the first of these:\n"
+    "the current folder when it holds any of them; $LECTERN_DIR when set;\n"
+    "${XDG_DATA_HOME:-$HOME/.local/share}/versiculator when it holds any; the\n"
+    "Bible named kjv, else the only Bible; @STATEDIR@\n"
+    "and @DATADIR@ when they hold any. A Bible by name\n"
+    "is a folder NAME/ of book files in one of these three data folders.\n"
+    "versiculator-import MODULE imports a SWORD Bible there (the King James\n"
+    "Version without MODULE).\n"
     "\n"
     "Words are whole words of letters and digits, compared without case; 20 in\n"
     "all at most, 28 characters each. Each verse is printed on one line, as\n"
-    "\"JOH 3:16 For God so loved ...\", in UTF-8.\n"
+    "\"JOH 3:16 For God so loved ...\", in UTF-8; with several Bibles as\n"
+    "\"kjv JOH 3:16 For God so loved ...\".\n"
     "\n"
     "Examples:\n"
     "  lectern --dir ~/bibles/kjv                  the full screen on these books\n"
+    "  lectern --bible web                         the full screen on the Bible web\n"
     "  lectern --search \"jesus wept\" --books new\n"
     "  lectern --any \"faith hope charity\" --count\n"
     "  lectern --show \"john 3:16\" --show \"ps 23\"\n"
+    "  lectern --show \"john 3:16\" --bible kjv --bible rv1909\n"
     "  lectern --search love --color=always | less -R\n"
+    "  lectern --bibles\n"
     "\n"
     "Exit status: 0 when a verse matched or was shown, 1 when none matched,\n"
     "2 on an error.\n";
 
-// The help with the installed data folder in its place.
+// The help with the data folders in their places.
 std::string usage() {
     std::string text = USAGE;
-    const std::size_t at = text.find("@DATADIR@");
-    if (at != std::string::npos) text.replace(at, 9, installed_data_folder);
+    const std::pair<const char*, const char*> places[] = {{"@STATEDIR@", system_data_folder},
+                                                          {"@DATADIR@", installed_data_folder}};
+    for (const auto& [mark, folder] : places) {
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, std::strlen(mark), folder);
+    }
     return text;
 }
 
@@ -93,8 +118,6 @@ std::size_t olen;
 bool obroken;  // the reader went away (EPIPE): stop quietly
 bool ofailed;  // another write error
 int oerrno;    // the error of the write that failed
-bool oheld;    // the output is held back in held, not written (yet)
-std::string held;
 
 // One byte of a book file as it goes out: its UTF-8 text and length. Line
 // feeds and tabs are blanks, every other control byte and every byte from 127
@@ -118,12 +141,9 @@ void make_glyphs() {
     }
 }
 
-// Writes what obuf holds, or adds it to held while the output is held back;
-// a write error sets obroken or ofailed.
+// Writes what obuf holds; a write error sets obroken or ofailed.
 void flush_out() {
-    if (oheld) {
-        held.append(obuf, olen);
-    } else if (olen > 0 && !obroken && !ofailed) {
+    if (olen > 0 && !obroken && !ofailed) {
         errno = 0;
         if (std::fwrite(obuf, 1, olen, cliout) != olen || std::fflush(cliout) != 0) {
             if (errno == EPIPE)
@@ -158,19 +178,6 @@ void put_record() {
     }
     *o++ = '\n';
     olen = static_cast<std::size_t>(o - obuf);
-}
-
-// Writes what was held back, then writes as it comes again.
-void let_out() {
-    flush_out();
-    oheld = false;
-    for (std::size_t at = 0; at < held.size() && !obroken && !ofailed; at += sizeof obuf) {
-        const std::size_t n = held.size() - at < sizeof obuf ? held.size() - at : sizeof obuf;
-        std::memcpy(obuf, held.data() + at, n);
-        olen = n;
-        flush_out();
-    }
-    held.clear();
 }
 
 // The colours of the output, as the full screen shows them: the reference in
@@ -343,13 +350,15 @@ enum Colour { COLOUR_AUTO, COLOUR_ALWAYS, COLOUR_NEVER };
 
 // What the command line asks for.
 struct Request {
-    const char* all = nullptr;      // --search
-    const char* any = nullptr;      // --any
-    const char* books = nullptr;    // --books
-    const char* dir = nullptr;      // --dir
-    std::vector<const char*> show;  // --show, in the order given
+    const char* all = nullptr;        // --search
+    const char* any = nullptr;        // --any
+    const char* books = nullptr;      // --books
+    const char* dir = nullptr;        // --dir
+    std::vector<const char*> show;    // --show, in the order given
+    std::vector<const char*> bibles;  // --bible, in the order given
     Colour colour = COLOUR_AUTO;
     bool count = false;
+    bool list = false;  // --bibles
     bool help = false;
     bool version = false;
 };
@@ -369,7 +378,7 @@ bool colour_named(const char* v, Colour& c) {
 
 // Reads the arguments into rq. False with a message on an unknown option, a
 // missing or wrong value, an option given twice or a stray argument.
-// --show may be given any number of times, and --color too (the last one
+// --show and --bible may be given any number of times, and --color too (the last one
 // counts); --color alone is --color=always, and a value behind it as the
 // next argument counts when it is auto, always or never.
 bool parse_args(int argc, const char* const* argv, Request& rq) {
@@ -378,8 +387,9 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
         const char** to;
     };
     const char* show = nullptr;
-    const Valued valued[] = {
-        {"--search", &rq.all}, {"--any", &rq.any}, {"--books", &rq.books}, {"--dir", &rq.dir}, {"--show", &show}};
+    const char* bible = nullptr;
+    const Valued valued[] = {{"--search", &rq.all}, {"--any", &rq.any}, {"--books", &rq.books},
+                             {"--dir", &rq.dir},    {"--show", &show},  {"--bible", &bible}};
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
@@ -392,6 +402,10 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
         }
         if (std::strcmp(a, "--count") == 0 || std::strcmp(a, "-c") == 0) {
             rq.count = true;
+            continue;
+        }
+        if (std::strcmp(a, "--bibles") == 0) {
+            rq.list = true;
             continue;
         }
         if (std::strcmp(a, "--color") == 0) {
@@ -422,6 +436,8 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
             }
             if (v.to == &show) {
                 rq.show.push_back(value);
+            } else if (v.to == &bible) {
+                rq.bibles.push_back(value);
             } else if (*v.to != nullptr) {
                 fail("option '%s' is given twice", v.name);
                 return false;
@@ -473,10 +489,20 @@ bool countonly;  // --count: no verse is written
 bool coloured;   // the verses go out in colour
 long found;      // verses that matched
 
+const char* marker;  // the Bible's name in front of each line, with several Bibles; else null
+
+// Writes the marker of the Bible and a blank, when there is one.
+void put_marker() {
+    if (marker == nullptr) return;
+    put(marker, std::strlen(marker));
+    put(" ", 1);
+}
+
 // A matching verse: counted and written; the scan ends once the output is gone.
 int cli_found(int) {
     ++found;
     if (!countonly) {
+        put_marker();
         if (coloured)
             put_record_colour(true);
         else
@@ -537,13 +563,15 @@ int cli_trouble(int b, int t) {
     return 1;
 }
 
-// A verse of --show, without the search words.
+// A verse of --show, without the search words; the walk ends once the
+// output is gone.
 int show_verse() {
+    put_marker();
     if (coloured)
         put_record_colour(false);
     else
         put_record();
-    return 0;
+    return obroken || ofailed ? 1 : 0;
 }
 
 // The message for a reference whose verses could not be read (a ShowTrouble).
@@ -572,8 +600,108 @@ void show_trouble(const char* ref, const VerseRange& r, int t, const char* where
     }
 }
 
-// --show: every reference is read and its verses held back; only when all
-// of them are there do they go out, in the order given.
+constexpr int MAXBIBLES = 8;  // Bibles side by side: each holds a book open
+
+std::vector<Bible> bibles;  // the Bibles read, in the order given
+
+// Makes the store read from Bible i, which then names the folder in
+// messages and marks the lines when there are several. 0, or 2 after a message.
+int use_bible(std::size_t i) {
+    folder = bibles[i].folder;
+    marker = bibles.size() > 1 ? bibles[i].name.c_str() : nullptr;
+    if (SetBookFolder(folder.c_str()) == 0) return 0;
+    fail("cannot use the folder '%s': %s", shown(folder.c_str()), std::strerror(errno));
+    return 2;
+}
+
+// Reads range r of the reference ref through in every Bible without printing:
+// every book file opens and reads to the range's end, and at least one
+// Bible holds its first verse (its first chapter, when it names no verse).
+// 0, or 2 after a message.
+int check_side_by_side(const char* ref, const VerseRange& r) {
+    bool first = false, chapter = false;
+    long count = 0;
+    char where[32];
+    for (std::size_t i = 0; i < bibles.size(); ++i) {
+        if (use_bible(i) != 0) return 2;
+        RangeWalk w;
+        int t = walk_open(w, r, false, where);
+        first = first || w.first;
+        chapter = chapter || w.chapter;
+        for (bool got = true; t == SHOW_OK && got; count += got ? 1 : 0) t = walk_next(w, got, where);
+        walk_close(w);
+        if (t != SHOW_OK) {
+            show_trouble(ref, r, t, where);
+            return 2;
+        }
+    }
+    const int t = !first ? (chapter ? SHOW_NOVERSE : SHOW_NOCHAPTER) : count == 0 ? SHOW_EMPTY : SHOW_OK;
+    if (t == SHOW_OK) return 0;
+    show_trouble(ref, r, t, where);
+    return 2;
+}
+
+// One Bible's place in the verses side by side.
+struct Side {
+    RangeWalk w;
+    bool has = false;  // rec holds its next verse, of chapter ch and verse vs
+    std::int16_t ch = 0, vs = 0;
+    char rec[LINELEN];
+};
+Side sides[MAXBIBLES];
+
+// Prints range r of the reference ref side by side: verse by verse in
+// chapter and verse order, each verse once for each Bible in the order
+// given, or, for a Bible that lacks it, its reference marked as missing.
+// 0, or 2 after a message.
+int print_side_by_side(const char* ref, const VerseRange& r) {
+    char where[32];
+    int t = SHOW_OK;
+    for (std::size_t i = 0; i < bibles.size() && t == SHOW_OK; ++i) {
+        sides[i].has = false;
+        if (use_bible(i) != 0) return 2;
+        t = walk_open(sides[i].w, r, false, where);
+    }
+    while (t == SHOW_OK && !obroken && !ofailed) {
+        const Side* least = nullptr;  // the first verse to come
+        for (std::size_t i = 0; i < bibles.size() && t == SHOW_OK; ++i) {
+            Side& sd = sides[i];
+            bool got = false;
+            if (!sd.has && sd.w.fp != nullptr) t = walk_next(sd.w, got, where);
+            if (got) {
+                sd.has = true;
+                sd.ch = sd.w.ch;
+                sd.vs = sd.w.vs;
+                std::memcpy(sd.rec, line, sizeof sd.rec);
+            }
+            if (t != SHOW_OK) use_bible(i);  // names its folder in the message
+            if (sd.has && (least == nullptr || sd.ch < least->ch || (sd.ch == least->ch && sd.vs < least->vs)))
+                least = &sd;
+        }
+        if (t != SHOW_OK || least == nullptr) break;
+        const std::int16_t ch = least->ch, vs = least->vs;
+        for (std::size_t i = 0; i < bibles.size(); ++i) {
+            Side& sd = sides[i];
+            marker = bibles[i].name.c_str();
+            if (sd.has && sd.ch == ch && sd.vs == vs) {
+                std::memcpy(line, sd.rec, sizeof line);
+                sd.has = false;
+            } else {
+                std::snprintf(line, sizeof line, "%s %d:%d (not in this Bible)\n", booklist[r.book], ch, vs);
+            }
+            show_verse();
+        }
+    }
+    for (std::size_t i = 0; i < bibles.size(); ++i) walk_close(sides[i].w);
+    if (t == SHOW_OK) return 0;
+    flush_out();
+    show_trouble(ref, r, t, where);
+    return 2;
+}
+
+// --show: every reference is read through first without printing, so that
+// a bad one prints nothing at all; then their verses go out as they are read,
+// in the order given, in memory that does not grow with the output.
 int run_show(const Request& rq) {
     if (rq.all != nullptr || rq.any != nullptr) {
         fail("use --show or --search/--any, not both");
@@ -591,25 +719,41 @@ int run_show(const Request& rq) {
             return 2;
         }
     }
-    if (use_book_folder(rq.dir, installed_data_folder, folder, clierr) != 0) return 2;
+    if (choose_bibles(rq.dir, rq.bibles, bibles, clierr) != 0) return 2;
+    folder = bibles[0].folder;
     make_glyphs();
     coloured = colour_wanted(rq.colour);
     if (coloured) set_colours();
-    oheld = true;
-    held.clear();
+    const bool side = bibles.size() > 1;
+    long count = 0;
+    char where[32];
+    std::set<std::array<int, 5>> seen;  // a range given again is not read through again
     for (std::size_t i = 0; i < ranges.size(); ++i) {
-        long count = 0;
-        char where[32];
-        const int t = walk_range(ranges[i], show_verse, count, where);
+        const VerseRange& r = ranges[i];
+        if (!seen.insert({r.book, r.ch1, r.vs1, r.ch2, r.vs2}).second) continue;
+        if (side) {
+            if (check_side_by_side(rq.show[i], r) != 0) return 2;
+            continue;
+        }
+        const int t = walk_range(r, nullptr, count, where);
         if (t != SHOW_OK) {
-            olen = 0;
-            oheld = false;
-            held.clear();
+            show_trouble(rq.show[i], r, t, where);
+            return 2;
+        }
+    }
+    for (std::size_t i = 0; i < ranges.size() && !obroken && !ofailed; ++i) {
+        if (side) {
+            if (print_side_by_side(rq.show[i], ranges[i]) != 0) return 2;
+            continue;
+        }
+        const int t = walk_range(ranges[i], show_verse, count, where);
+        if (t != SHOW_OK) {  // the book changed since it was read through
+            flush_out();
             show_trouble(rq.show[i], ranges[i], t, where);
             return 2;
         }
     }
-    let_out();
+    flush_out();
     if (ofailed) {
         fail("cannot write the output: %s", std::strerror(oerrno));
         return 2;
@@ -617,28 +761,71 @@ int run_show(const Request& rq) {
     return 0;
 }
 
-// The search itself, once the arguments are read: words, range, folder, scan.
+// --bibles: the table of the Bibles by name, and of the books straight in a
+// data folder. 2 after a message when there is none.
+int run_list(const Request& rq) {
+    if (rq.all != nullptr || rq.any != nullptr || !rq.show.empty() || rq.books != nullptr || rq.count ||
+        rq.dir != nullptr || !rq.bibles.empty()) {
+        fail("--bibles goes alone");
+        return 2;
+    }
+    const std::string table = bible_table();
+    if (table.empty()) {
+        std::string list;
+        const std::vector<std::string> data = data_folders();
+        for (std::size_t i = 0; i < data.size(); ++i)
+            list += std::string(i == 0 ? "" : i + 1 == data.size() ? " or " : ", ") + shown(data[i].c_str());
+        fail("no Bibles in %s", list.c_str());
+        std::fputs(import_advice(), clierr);
+        return 2;
+    }
+    put(table.data(), table.size());
+    flush_out();
+    if (ofailed) {
+        fail("cannot write the output: %s", std::strerror(oerrno));
+        return 2;
+    }
+    return 0;
+}
+
+// The search itself, once the arguments are read: words, range, Bibles,
+// and the scan of each Bible in the order given.
 int run(const Request& rq) {
+    if (rq.list) return run_list(rq);
+    if (rq.bibles.size() > MAXBIBLES) {
+        fail("at most %d Bibles at once", MAXBIBLES);
+        return 2;
+    }
     if (!rq.show.empty()) return run_show(rq);
     if (rq.all == nullptr && rq.any == nullptr) {
-        fail("nothing to do: give --search WORDS, --any WORDS or --show REFERENCE (see lectern --help)");
+        if (rq.bibles.size() > 1)
+            fail("the full screen reads one Bible: several go with --show or --search/--any");
+        else
+            fail("nothing to do: give --search WORDS, --any WORDS or --show REFERENCE (see lectern --help)");
         return 2;
     }
     if (!set_words(rq)) return 2;
     int sbo = 0, ebo = NBOOKS - 1;
     if (rq.books != nullptr && !parse_range(rq.books, sbo, ebo)) return 2;
-    if (use_book_folder(rq.dir, installed_data_folder, folder, clierr) != 0) return 2;
+    if (choose_bibles(rq.dir, rq.bibles, bibles, clierr) != 0) return 2;
     make_glyphs();
     countonly = rq.count;
     coloured = colour_wanted(rq.colour);
     if (coloured) set_colours();
-    found = 0;
-    const ScanHooks hooks = {nullptr, nullptr, cli_found, cli_trouble};
-    const bool broken = ScanBooks(sbo, ebo, hooks) != 0 && !obroken && !ofailed;
-    if (!broken && rq.count) {
-        char num[24];
-        const int n = std::snprintf(num, sizeof num, "%ld\n", found);
-        put(num, static_cast<std::size_t>(n));
+    long total = 0;
+    bool broken = false;
+    for (std::size_t i = 0; i < bibles.size() && !broken && !obroken && !ofailed; ++i) {
+        if (use_bible(i) != 0) return 2;
+        found = 0;
+        const ScanHooks hooks = {nullptr, nullptr, cli_found, cli_trouble};
+        broken = ScanBooks(sbo, ebo, hooks) != 0 && !obroken && !ofailed;
+        if (!broken && rq.count) {
+            put_marker();
+            char num[24];
+            const int n = std::snprintf(num, sizeof num, "%ld\n", found);
+            put(num, static_cast<std::size_t>(n));
+        }
+        total += found;
     }
     flush_out();
     if (broken) return 2;
@@ -646,7 +833,7 @@ int run(const Request& rq) {
         fail("cannot write the output: %s", std::strerror(oerrno));
         return 2;
     }
-    return found > 0 ? 0 : 1;
+    return total > 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -658,46 +845,61 @@ int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err) {
     cliout = out;
     clierr = err;
     olen = 0;
-    obroken = ofailed = oheld = false;
+    obroken = ofailed = false;
     folder.clear();
-    Request rq;
+    marker = nullptr;
+    bibles.clear();
     int status = 2;
-    if (!parse_args(argc, argv, rq)) {
-        status = 2;
-    } else if (rq.help || rq.version) {
-        const std::string text = rq.help ? usage() : VERSION_LINE;
-        put(text.data(), text.size());
-        flush_out();
-        status = 0;
-        if (ofailed) {
-            fail("cannot write the output: %s", std::strerror(oerrno));
+    try {
+        Request rq;
+        if (!parse_args(argc, argv, rq)) {
             status = 2;
+        } else if (rq.help || rq.version) {
+            const std::string text = rq.help ? usage() : VERSION_LINE;
+            put(text.data(), text.size());
+            flush_out();
+            status = 0;
+            if (ofailed) {
+                fail("cannot write the output: %s", std::strerror(oerrno));
+                status = 2;
+            }
+        } else {
+            status = run(rq);
         }
-    } else {
-        status = run(rq);
-        SetBookFolder(nullptr);
+    } catch (const std::bad_alloc&) {
+        // A book, or the room for the arguments, that this process cannot
+        // have: what was written stays, the rest is not.
+        CloseBooks();
+        flush_out();
+        fail("out of memory");
+        status = 2;
     }
+    SetBookFolder(nullptr);
     std::fflush(err);
     return status;
 }
 
-bool lectern_wants_screen(int argc, const char* const* argv, const char** dir) {
-    *dir = nullptr;
+bool lectern_wants_screen(int argc, const char* const* argv, const char** dir, const char** bible) {
+    *dir = *bible = nullptr;
     if (argc == 1) return true;
-    if (argc == 2 && std::strncmp(argv[1], "--dir=", 6) == 0) {
-        *dir = argv[1] + 6;
-        return true;
-    }
-    if (argc == 3 && std::strcmp(argv[1], "--dir") == 0) {
-        *dir = argv[2];
-        return true;
+    const std::pair<const char*, const char**> options[] = {{"--dir", dir}, {"--bible", bible}};
+    for (const auto& [name, to] : options) {
+        const std::size_t n = std::strlen(name);
+        if (argc == 2 && std::strncmp(argv[1], name, n) == 0 && argv[1][n] == '=') {
+            *to = argv[1] + n + 1;
+            return true;
+        }
+        if (argc == 3 && std::strcmp(argv[1], name) == 0) {
+            *to = argv[2];
+            return true;
+        }
     }
     return false;
 }
 
-int lectern_screen_folder(const char* dir, FILE* err) {
+int lectern_screen_folder(const char* dir, const char* bible, FILE* err) {
     std::string chosen;
-    const int status = use_book_folder(dir, installed_data_folder, chosen, err);
+    const int status = use_book_folder(dir, bible, chosen, err);
     std::fflush(err);
     return status;
 }

@@ -11,11 +11,13 @@
 int lectern_cli(int argc, const char* const* argv, FILE* out, FILE* err);
 
 // True when the arguments ask for the full-screen program: none at all, or
-// nothing but --dir DIR (--dir=DIR); dir is then DIR, or null without it.
-bool lectern_wants_screen(int argc, const char* const* argv, const char** dir);
+// nothing but --dir DIR (--dir=DIR) or --bible NAME (--bible=NAME); dir is
+// then DIR and bible NAME, each null without it.
+bool lectern_wants_screen(int argc, const char* const* argv, const char** dir, const char** bible);
 
 // Chooses the folder of the book files for the full-screen program, before
-// it takes the terminal: dir (--dir, or null), else the current folder, else
-// LECTERN_DIR, the user's data folder and the installed one, as the command
-// line does. 0, or 2 after a message on err.
-int lectern_screen_folder(const char* dir, FILE* err);
+// it takes the terminal: dir (--dir, or null), else the Bible named bible
+// (--bible, or null) or by LECTERN_BIBLE, else the current folder, LECTERN_DIR,
+// the user's data folder, the Bibles by name and the system's and installed
+// data folders, as the command line does. 0, or 2 after a message on err.
+int lectern_screen_folder(const char* dir, const char* bible, FILE* err);

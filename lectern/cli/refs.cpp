@@ -115,15 +115,22 @@ bool parse_reference(const char* text, VerseRange& r, std::string& why) {
         why = "a reference starts with a book, as in 'john 3:16'";
         return false;
     }
-    // The numbers are the longest run of digits, ':', '-' and blanks at the
-    // end that starts with a blank; what stands before it is the book.
-    std::size_t s = t.size();
-    while (s > 0 && (is_digit(static_cast<unsigned char>(t[s - 1])) || t[s - 1] == ':' || t[s - 1] == '-' ||
-                     is_blank(static_cast<unsigned char>(t[s - 1]))))
-        --s;
-    while (s < t.size() && !is_blank(static_cast<unsigned char>(t[s]))) ++s;
+    // The book is the words up to the first blank, behind its first letter,
+    // that is followed by something other than a letter (no book's name
+    // holds a digit but at its start: "1 john", "song of solomon", "sa1");
+    // what follows is the numbers.
+    std::size_t s = 0;
+    while (!is_letter(static_cast<unsigned char>(t[s]))) ++s;
+    for (;; ++s) {
+        while (s < t.size() && !is_blank(static_cast<unsigned char>(t[s]))) ++s;
+        std::size_t next = s;
+        while (next < t.size() && is_blank(static_cast<unsigned char>(t[next]))) ++next;
+        if (next == t.size() || !is_letter(static_cast<unsigned char>(t[next]))) break;
+    }
     const std::string name = tidy_book(t.substr(0, s));
     const std::string tail = t.substr(s);
+    r.book = lookup_book(name.c_str(), why);
+    if (r.book < 0) return false;
 
     Num n[4];
     bool colon1 = false, dash = false, colon2 = false;
@@ -135,10 +142,9 @@ bool parse_reference(const char* text, VerseRange& r, std::string& why) {
         why.push_back('\'');
         why.append(tail, from, std::string::npos);
         why += "' is not a chapter, chapter:verse or a range of them (as in 'john 3:16-18')";
+        r.book = -1;
         return false;
     }
-    r.book = lookup_book(name.c_str(), why);
-    if (r.book < 0) return false;
     if (count == 0) return true;  // the whole book
 
     // Which number is what: the start is C or C:V; the end is C2, C2:V2, or

@@ -16,7 +16,7 @@ namespace {
 
 constexpr char CTRL_Z = 0x1A;
 constexpr long MAXBYTES = 16L << 20;  // a book file is read no further than this (the largest book is 250 KB)
-constexpr int MAXBOOKS = 4;           // open books at one time; the program needs two
+constexpr int MAXBOOKS = 10;          // open books at one time: the screens need two, --show one for each of 8 Bibles
 
 BookFile books[MAXBOOKS];
 
@@ -170,7 +170,9 @@ bool is_book(const struct stat& st) {
 
 // True when path is, in the books' folder, the name of a book's file in any
 // case of its letters ("JUD.txt" beside "jud.txt", or "LEV.TXT" with no
-// Leviticus there): a file of that name would be read as the book.
+// Leviticus there): a file of that name would be read as the book. So is
+// such a name in the current folder, which a book file there would make the
+// books' folder the next time lectern starts.
 bool names_book(const char* path) {
     const char* slash = std::strrchr(path, '/');
     const char* base = slash != nullptr ? slash + 1 : path;
@@ -179,15 +181,16 @@ bool names_book(const char* path) {
     bool known = false;
     for (const char* b : booklist) known = known || std::strcmp(b, code) == 0;
     if (!known || slash == nullptr) return known;
-    // A folder is named: is it the books' folder?
+    // A folder is named: is it the books' folder, or the current one?
     char dir[3 * EXPORTNAME + 1];
     const std::size_t len = slash == path ? 1 : static_cast<std::size_t>(slash - path);
     if (len >= sizeof dir) return false;
     std::memcpy(dir, path, len);
     dir[len] = '\0';
     struct stat there, here;
-    return stat(dir, &there) == 0 && stat(".", &here) == 0 && there.st_dev == here.st_dev &&
-           there.st_ino == here.st_ino;
+    if (stat(dir, &there) != 0) return false;
+    return is_book_folder(there) ||
+           (stat(".", &here) == 0 && there.st_dev == here.st_dev && there.st_ino == here.st_ino);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "store/store.h"
 
 // A book file held in memory: the bytes as stored, up to the first Ctrl-Z.
@@ -21,3 +23,6 @@ struct BookFile {
 // letters and opens it for reading, its size as the system gives it into
 // size (unless size is null); -1 when there is none.
 int open_any_case(const char* name, long* size);
+
+// Whether st is the books' folder (the current folder when no other is set).
+bool is_book_folder(const struct stat& st);

@@ -53,6 +53,12 @@ int SetBookFolder(const char* dir) {
     return 0;
 }
 
+bool is_book_folder(const struct stat& st) {
+    struct stat books;
+    const int got = folder == AT_FDCWD ? stat(".", &books) : fstat(folder, &books);
+    return got == 0 && books.st_dev == st.st_dev && books.st_ino == st.st_ino;
+}
+
 // Tries the name as given, then CODE.TXT, CODE.txt and code.txt, and at last
 // every entry of the directory; the size of the file opened into size.
 int open_any_case(const char* name, long* size) {

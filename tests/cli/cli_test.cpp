@@ -242,18 +242,21 @@ TEST_F(Cli, DirNamesTheFolderAndTheCurrentOneIsKept) {
     BookFolder elsewhere;  // now the current folder, with no books
     EnvScope env;          // and none anywhere else
     env.unset("LECTERN_DIR");
+    env.unset("LECTERN_BIBLE");
     env.unset("XDG_DATA_HOME");
     env.set("HOME", elsewhere.path() + "/home");
-    if (HoldsBookFile(installed_data_folder)) GTEST_SKIP() << "books in " << installed_data_folder;
+    for (const char* data : {system_data_folder, installed_data_folder})
+        if (HoldsBookFile(data) || !named_bibles().empty()) GTEST_SKIP() << "books in " << data;
+    // The advice of a lectern run from its build, as this test is.
     const std::string advice =
-        "lectern: import the King James Version with versiculator-import (in the source folder: bash "
-        "tools/import-bible.sh), or name the folder of the books with --dir DIR or LECTERN_DIR\n";
+        "lectern: import the King James Version with bash tools/import-bible.sh in the source folder (it writes "
+        "data/, read with --dir data), or name the folder of the books with --dir DIR or LECTERN_DIR\n";
     Outcome r = cli({"--search", "lamp", "--count"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "lectern: no book files (GEN.TXT ... REV.TXT) in the current folder (" + elsewhere.path() + "), " +
-                         elsewhere.path() + "/home/.local/share/versiculator or " + installed_data_folder + "\n" +
-                         advice);
+                         elsewhere.path() + "/home/.local/share/versiculator, " + system_data_folder + " or " +
+                         installed_data_folder + ", nor a Bible's folder in the last three\n" + advice);
     r = cli({"--search", "lamp", "--count", "--dir", books.path()});
     EXPECT_EQ(r.out, "5\n");
     EXPECT_EQ(r.status, 0);
@@ -282,14 +285,17 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(cli({"-h"}).out, r.out);
     // Every option, the folders in their order, and examples.
-    for (const char* part : {"--search WORDS", "--any WORDS", "--books RANGE", "--count", "--show REF",
-                             "--color[=WHEN]", "--dir DIR", "--help", "--version", "NO_COLOR", "$LECTERN_DIR",
-                             "${XDG_DATA_HOME:-$HOME/.local/share}/versiculator", "versiculator-import", "Examples:"})
+    for (const char* part :
+         {"--search WORDS", "--any WORDS", "--books RANGE", "--count", "--show REF", "--color[=WHEN]", "--dir DIR",
+          "--bible NAME", "--bibles", "--help", "--version", "NO_COLOR", "$LECTERN_DIR", "$LECTERN_BIBLE",
+          "${XDG_DATA_HOME:-$HOME/.local/share}/versiculator", "versiculator-import", "Examples:"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
     EXPECT_NE(r.out.find(std::string(" ") + installed_data_folder + " "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string(" ") + system_data_folder + "\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("@DATADIR@"), std::string::npos);
+    EXPECT_EQ(r.out.find("@STATEDIR@"), std::string::npos);
     for (const std::string& l : lines(r.out))
-        if (l.find(installed_data_folder) == std::string::npos) {
+        if (l.find(installed_data_folder) == std::string::npos && l.find(system_data_folder) == std::string::npos) {
             EXPECT_LE(l.size(), 80u) << l;
         }
     r = cli({"--version"});

@@ -1,7 +1,8 @@
 // Where lectern finds its books: --dir, the current folder, LECTERN_DIR, the
-// user's data folder, the installed data folder, in that order; and the test
-// of whether a folder holds a book file. Made-up folders in the test's
-// scratch folder, with HOME, XDG_DATA_HOME and LECTERN_DIR set by the test.
+// user's data folder, the system's and the installed data folder, in that
+// order; and the test of whether a folder holds a book file. Made-up folders
+// in the test's scratch folder, with HOME, XDG_DATA_HOME and LECTERN_DIR set
+// by the test and the system's and installed data folders pointed there.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,17 +19,19 @@
 
 namespace {
 
+// The advice of a lectern run from its build, as this test is.
 const std::string ADVICE =
-    "lectern: import the King James Version with versiculator-import (in the source folder: bash "
-    "tools/import-bible.sh), or name the folder of the books with --dir DIR or LECTERN_DIR\n";
+    "lectern: import the King James Version with bash tools/import-bible.sh in the source folder (it writes data/, "
+    "read with --dir data), or name the folder of the books with --dir DIR or LECTERN_DIR\n";
 
 class Folders : public ::testing::Test {
 protected:
     void SetUp() override {
         root = scratch.path();
         // Every folder that can hold books, each with a Genesis of its own.
-        for (const char* f : {"/books", "/named", "/xdg", "/xdg/versiculator", "/home", "/home/.local",
-                              "/home/.local/share", "/home/.local/share/versiculator", "/installed", "/empty"})
+        for (const char* f :
+             {"/books", "/named", "/xdg", "/xdg/versiculator", "/home", "/home/.local", "/home/.local/share",
+              "/home/.local/share/versiculator", "/installed", "/empty", "/system"})
             ASSERT_EQ(mkdir((root + f).c_str(), 0700), 0) << f;
         put("books/GEN.TXT", "from --dir");
         put("named/gen.txt", "from LECTERN_DIR");
@@ -36,10 +39,19 @@ protected:
         put("home/.local/share/versiculator/GEN.TXT", "from HOME");
         put("installed/GEN.txt", "from the installed folder");
         env.unset("LECTERN_DIR");
+        env.unset("LECTERN_BIBLE");
         env.unset("XDG_DATA_HOME");
         env.set("HOME", root + "/home");
+        system = root + "/system";
+        saved[0] = system_data_folder;
+        saved[1] = installed_data_folder;
+        system_data_folder = system.c_str();
     }
-    void TearDown() override { SetBookFolder(nullptr); }
+    void TearDown() override {
+        SetBookFolder(nullptr);
+        system_data_folder = saved[0];
+        installed_data_folder = saved[1];
+    }
 
     void put(const std::string& name, const std::string& text) const {
         scratch.put(name, book_record("GEN 1:1", text));
@@ -53,9 +65,10 @@ protected:
     };
     Found find(const char* dir = nullptr, const char* datadir = nullptr) {
         const std::string installed = root + "/installed";
+        installed_data_folder = datadir != nullptr ? datadir : installed.c_str();
         FILE* err = std::tmpfile();
         Found f;
-        f.status = use_book_folder(dir, datadir != nullptr ? datadir : installed.c_str(), f.chosen, err);
+        f.status = use_book_folder(dir, nullptr, f.chosen, err);
         f.err = slurp(err);
         return f;
     }
@@ -73,6 +86,8 @@ protected:
 
     BookFolder scratch;  // the current folder, with no books of its own
     std::string root;
+    std::string system;      // the system's data folder, empty
+    const char* saved[2]{};  // the data folders as the build gave them
     EnvScope env;
 };
 
@@ -141,12 +156,13 @@ TEST_F(Folders, NoBooksAnywhere) {
     EXPECT_EQ(f.status, 2);
     EXPECT_EQ(f.chosen, "");
     EXPECT_EQ(f.err, "lectern: no book files (GEN.TXT ... REV.TXT) in the current folder (" + root + "), " + root +
-                         "/home/.local/share/versiculator or " + empty + "\n" + ADVICE);
+                         "/home/.local/share/versiculator, " + system + " or " + empty +
+                         ", nor a Bible's folder in the last three\n" + ADVICE);
     // Without HOME the user's folder is not looked for.
     env.unset("HOME");
     f = find(nullptr, empty.c_str());
-    EXPECT_EQ(f.err, "lectern: no book files (GEN.TXT ... REV.TXT) in the current folder (" + root + ") or " + empty +
-                         "\n" + ADVICE);
+    EXPECT_EQ(f.err, "lectern: no book files (GEN.TXT ... REV.TXT) in the current folder (" + root + "), " + system +
+                         " or " + empty + ", nor a Bible's folder in the last two\n" + ADVICE);
     env.set("XDG_DATA_HOME", root + "/xdg");  // XDG_DATA_HOME is enough
     f = find(nullptr, empty.c_str());
     EXPECT_EQ(f.status, 0);
@@ -211,31 +227,49 @@ TEST_F(Folders, WhatCountsAsABookFile) {
 TEST_F(Folders, TheFullScreenAsksForTheSameFolders) {
     const char* none[] = {"lectern"};
     const char* dir;
-    EXPECT_TRUE(lectern_wants_screen(1, none, &dir));
+    const char* bible;
+    EXPECT_TRUE(lectern_wants_screen(1, none, &dir, &bible));
     EXPECT_EQ(dir, nullptr);
+    EXPECT_EQ(bible, nullptr);
     const char* two[] = {"lectern", "--dir", "/x"};
-    EXPECT_TRUE(lectern_wants_screen(3, two, &dir));
+    EXPECT_TRUE(lectern_wants_screen(3, two, &dir, &bible));
     EXPECT_STREQ(dir, "/x");
+    EXPECT_EQ(bible, nullptr);
     const char* joined[] = {"lectern", "--dir=/y"};
-    EXPECT_TRUE(lectern_wants_screen(2, joined, &dir));
+    EXPECT_TRUE(lectern_wants_screen(2, joined, &dir, &bible));
     EXPECT_STREQ(dir, "/y");
     const char* empty[] = {"lectern", "--dir="};
-    EXPECT_TRUE(lectern_wants_screen(2, empty, &dir));
+    EXPECT_TRUE(lectern_wants_screen(2, empty, &dir, &bible));
     EXPECT_STREQ(dir, "");
+    const char* named[] = {"lectern", "--bible", "web"};
+    EXPECT_TRUE(lectern_wants_screen(3, named, &dir, &bible));
+    EXPECT_EQ(dir, nullptr);
+    EXPECT_STREQ(bible, "web");
+    const char* named_joined[] = {"lectern", "--bible=kjv"};
+    EXPECT_TRUE(lectern_wants_screen(2, named_joined, &dir, &bible));
+    EXPECT_STREQ(bible, "kjv");
     // Anything else is the command line, whose parser tells what is wrong.
-    const char* more[][4] = {
-        {"lectern", "--dir"},  {"lectern", "--search", "x"},  {"lectern", "--dir", "/x", "--count"},
-        {"lectern", "--help"}, {"lectern", "--directory=/x"}, {"lectern", "/x", "--dir"}};
-    const int counts[] = {2, 3, 4, 2, 2, 3};
-    for (int i = 0; i < 6; ++i) EXPECT_FALSE(lectern_wants_screen(counts[i], more[i], &dir)) << more[i][1];
+    const char* more[][5] = {{"lectern", "--dir"},
+                             {"lectern", "--search", "x"},
+                             {"lectern", "--dir", "/x", "--count"},
+                             {"lectern", "--help"},
+                             {"lectern", "--directory=/x"},
+                             {"lectern", "/x", "--dir"},
+                             {"lectern", "--bible"},
+                             {"lectern", "--bibles"},
+                             {"lectern", "--bible", "kjv", "--bible", "web"},
+                             {"lectern", "--bible", "kjv", "--dir", "/x"},
+                             {"lectern", "--biblex=kjv"}};
+    const int counts[] = {2, 3, 4, 2, 2, 3, 2, 2, 5, 5, 2};
+    for (int i = 0; i < 11; ++i) EXPECT_FALSE(lectern_wants_screen(counts[i], more[i], &dir, &bible)) << more[i][1];
     // The full screen's folder: as the command line's, with the same messages.
     FILE* err = std::tmpfile();
     const std::string missing = root + "/missing";
-    EXPECT_EQ(lectern_screen_folder(missing.c_str(), err), 2);
+    EXPECT_EQ(lectern_screen_folder(missing.c_str(), nullptr, err), 2);
     EXPECT_EQ(slurp(err), "lectern: cannot use the folder '" + missing + "': No such file or directory\n");
     err = std::tmpfile();
     env.set("LECTERN_DIR", root + "/named");
-    EXPECT_EQ(lectern_screen_folder(nullptr, err), 0);
+    EXPECT_EQ(lectern_screen_folder(nullptr, nullptr, err), 0);
     EXPECT_EQ(slurp(err), "");
     EXPECT_EQ(genesis(), "from LECTERN_DIR");
 }

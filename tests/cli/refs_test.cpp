@@ -112,7 +112,16 @@ TEST(Refs, EveryBadTextIsToldWhatIsWrong) {
         {"xyz 3:16", "unknown book 'xyz'"},
         {"galatians 2", "unknown book 'galatians'"},
         {"john3:16", "unknown book 'john3:16'"},
-        {"john 3:16 extra", "unknown book 'john 3:16 extra'"},
+        // Numbers that cannot be read behind a book: said so, not "unknown book".
+        {"john 3.16", "'3.16' is not a chapter, chapter:verse or a range of them (as in 'john 3:16-18')"},
+        {"john 3:16a", "'3:16a' is not a chapter, chapter:verse or a range of them (as in 'john 3:16-18')"},
+        {"gen 1:+1", "'1:+1' is not a chapter, chapter:verse or a range of them (as in 'john 3:16-18')"},
+        {"1 john 3.16", "'3.16' is not a chapter, chapter:verse or a range of them (as in 'john 3:16-18')"},
+        {"song of solomon 2,1", "'2,1' is not a chapter, chapter:verse or a range of them (as in 'john 3:16-18')"},
+        {"john 3:16 extra", "'3:16 extra' is not a chapter, chapter:verse or a range of them (as in 'john 3:16-18')"},
+        {"john (3)", "'(3)' is not a chapter, chapter:verse or a range of them (as in 'john 3:16-18')"},
+        {"xyz 3.16", "unknown book 'xyz'"},
+        {"john three", "unknown book 'john three'"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.text);

@@ -140,6 +140,9 @@ TEST_F(Show, EveryBadReferenceIsOneLineAndNothingIsPrinted) {
         {"john 3:",
          "lectern: --show 'john 3:': '3:' is not a chapter, chapter:verse or a range of them (as in "
          "'john 3:16-18')"},
+        {"john 3.16",
+         "lectern: --show 'john 3.16': '3.16' is not a chapter, chapter:verse or a range of them (as in "
+         "'john 3:16-18')"},
         {"obadiah", "lectern: --show 'obadiah': cannot open the book file OBA.TXT (Obadiah) in the current folder"},
         {"esther", "lectern: --show 'esther': the book file EST.TXT (Esther) holds no verse"},
         {"esther 1:1", "lectern: --show 'esther 1:1': Esther has no chapter 1"},

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Where the books are, on a real terminal: lectern started from a folder
 # without books finds them through LECTERN_DIR or --dir and opens John 3:16;
-# with no books anywhere it says so on the normal screen and ends with status
-# 2, the terminal as it was; titlepic finds TITLE.PCX through LECTERN_DIR.
+# --bible and LECTERN_BIBLE open the Bible of that name in the user's data
+# folder, and a name no Bible has is one line on the normal screen; with no
+# books anywhere it says so on the normal screen and ends with status 2, the
+# terminal as it was; titlepic finds TITLE.PCX through LECTERN_DIR.
 # Usage: folders_tmux.sh PATH/TO/lectern PATH/TO/titlepic PATH/TO/mkpcx
 set -u
 LECTERN=$(realpath "$1")
@@ -25,10 +27,20 @@ rec "GEN 1:1" "In the beginning God created the heaven and the earth." >"$WORK/b
 joined_has() { t capture-pane -p -J -t e2e | grep -qF -- "$1"; }
 NOWHERE="-u LECTERN_DIR HOME=$WORK/home XDG_DATA_HOME=$WORK/xdg"
 
-# The installed data folder, as the help names it: when it holds books, the
-# run without books anywhere cannot be made here.
-DATADIR=$("$LECTERN" --help | sed -n 's/^and \(.*\) when they hold any\.$/\1/p')
-installed_books=$(ls "$DATADIR" 2>/dev/null | grep -ciE '^[a-z0-9]{3}\.txt$')
+# The system's and the installed data folder, as the help names them: when
+# either holds books or Bibles, the run without books anywhere cannot be made
+# here.
+STATEDIR=$("$LECTERN" --help | sed -n 's/^Bible named kjv, else the only Bible; \(.*\)$/\1/p')
+DATADIR=$("$LECTERN" --help | sed -n 's/^and \(.*\) when they hold any\..*$/\1/p')
+installed_books=$(ls "$STATEDIR" "$DATADIR" 2>/dev/null | grep -ciE '^[a-z0-9_-]+(\.txt)?$')
+
+# Two Bibles by name in another user's data folder: kjv and web, whose John
+# 3:16 reads otherwise.
+mkdir -p "$WORK/bibles/versiculator/kjv" "$WORK/bibles/versiculator/web"
+cp "$WORK/books/JOH.TXT" "$WORK/bibles/versiculator/kjv/"
+{ rec "JOH 3:16" "For God so loved the world that he gave his one and only Son."
+  rec "JOH 3:17" "For God did not send his Son into the world to judge the world."; } >"$WORK/bibles/versiculator/web/JOH.TXT"
+BIBLES="-u LECTERN_DIR HOME=$WORK/home XDG_DATA_HOME=$WORK/bibles"
 
 # --- LECTERN_DIR: the menu, then Go To Text john 3:16 ---------------------------------------
 start 80 25 "$NOWHERE LECTERN_DIR=$WORK/books"
@@ -63,16 +75,72 @@ check "--dir: Esc ends it" wait_status
 check "--dir: status 0" status_is 0
 PROGRAM=$LECTERN
 
+# --- --bible: the full screen on the Bible of that name ------------------------------------------
+printf '#!/bin/sh\nexec "%s" --bible web\n' "$LECTERN" >"$WORK/with-bible"
+chmod +x "$WORK/with-bible"
+PROGRAM=$WORK/with-bible
+start 80 25 "$BIBLES"
+check "--bible: the menu appears" wait_for "Read a scripture quoting the chapter and verse"
+t send-keys -t e2e Enter
+wait_for "Type in the Verse :" >/dev/null
+t send-keys -t e2e "john 3:16" Enter
+check "--bible: the page starts with web's JOH 3:16" wait_row 3 "JOH 3:16 For God so loved the world that he gave his one and only Son."
+check "--bible: web's next verse follows" has "JOH 3:17 For God did not send his Son"
+t send-keys -t e2e Escape
+wait_for "Read a scripture quoting" >/dev/null
+t send-keys -t e2e Escape
+check "--bible: Esc ends it" wait_status
+check "--bible: status 0" status_is 0
+check "--bible: terminal settings restored" same_stty
+PROGRAM=$LECTERN
+
+# --- LECTERN_BIBLE, and the default kjv without it ------------------------------------------------
+start 80 25 "$BIBLES LECTERN_BIBLE=web"
+check "LECTERN_BIBLE: the menu appears" wait_for "Read a scripture quoting the chapter and verse"
+t send-keys -t e2e Enter
+wait_for "Type in the Verse :" >/dev/null
+t send-keys -t e2e "john 3:17" Enter
+check "LECTERN_BIBLE: web's JOH 3:17" wait_row 3 "JOH 3:17 For God did not send his Son into the world"
+t send-keys -t e2e Escape
+wait_for "Read a scripture quoting" >/dev/null
+t send-keys -t e2e Escape
+check "LECTERN_BIBLE: status 0" wait_status
+start 80 25 "$BIBLES"
+check "kjv by default: the menu appears" wait_for "Read a scripture quoting the chapter and verse"
+t send-keys -t e2e Enter
+wait_for "Type in the Verse :" >/dev/null
+t send-keys -t e2e "john 3:17" Enter
+check "kjv by default: its JOH 3:17" wait_row 3 "JOH 3:17 For God sent not his Son into the world"
+t send-keys -t e2e Escape
+wait_for "Read a scripture quoting" >/dev/null
+t send-keys -t e2e Escape
+check "kjv by default: status 0" wait_status
+
+# --- a Bible no one has: one line on the normal screen, status 2 ----------------------------------
+start 80 25 "$BIBLES LECTERN_BIBLE=nova"
+check "no such Bible: ends" wait_status
+check "no such Bible: status 2" status_is 2
+check "no such Bible: one line naming the Bibles there" \
+    joined_has "lectern: no Bible named 'nova' (LECTERN_BIBLE); the Bibles are: kjv, web"
+check "no such Bible: on the normal screen" test "$(t display -p -t e2e '#{alternate_on}')" = 0
+check "no such Bible: terminal settings intact" same_stty
+
+# --- the two side by side on the command line ------------------------------------------------------
+out=$(cd "$WORK" && env $BIBLES "$LECTERN" --show "john 3:16" --bible kjv --bible web)
+check "--show side by side" test "$out" = "kjv JOH 3:16 For God so loved the world, that he gave his only begotten Son.
+web JOH 3:16 For God so loved the world that he gave his one and only Son."
+
 # --- no books anywhere: the message on the normal screen, status 2 -----------------------------
 if [ "$installed_books" -gt 0 ]; then
-    echo "books in $DATADIR: the run without books anywhere is skipped"
+    echo "books in $STATEDIR or $DATADIR: the run without books anywhere is skipped"
 else
     start 80 25 "$NOWHERE"
     check "no books: ends" wait_status
     check "no books: status 2" status_is 2
     check "no books: the message" joined_has "lectern: no book files (GEN.TXT ... REV.TXT) in the current folder ($WORK)"
-    check "no books: the folders looked in" joined_has "$WORK/xdg/versiculator or $DATADIR"
-    check "no books: how to import a Bible" joined_has "import the King James Version with versiculator-import"
+    check "no books: the folders looked in" \
+        joined_has "$WORK/xdg/versiculator, $STATEDIR or $DATADIR, nor a Bible's folder in the last three"
+    check "no books: how to import a Bible" joined_has "import the King James Version with bash tools/import-bible.sh"
     check "no books: on the normal screen" test "$(t display -p -t e2e '#{alternate_on}')" = 0
     check "no books: the marker before it is still there" marker_back
     check "no books: terminal settings intact" same_stty

@@ -62,7 +62,7 @@ protected:
         for (auto [name, code] : {std::pair{"GEN.TXT", "GEN"}, {"jud.txt", "JUD"}, {"Exo.Txt", "EXO"}}) {
             SCOPED_TRACE(name);
             EXPECT_EQ(dir_.get(name), small_book(code));
-            struct stat st = stat_of(name);
+            struct stat st = stat_of(dir_.path() + "/" + name);
             EXPECT_EQ(st.st_size, static_cast<off_t>(small_book(code).size()));
             EXPECT_EQ(st.st_mtim.tv_sec, 946684800);
             EXPECT_EQ(st.st_mtim.tv_nsec, 0);
@@ -117,6 +117,52 @@ TEST_F(BookFiles, ANameABookWouldBeReadFromIsRefused) {
     }
     for (const char* name : {"LEV.TXT", "lev.txt", "Rev.tXt", "JO1.TXT"}) EXPECT_FALSE(dir_.exists(name));
     books_untouched();
+}
+
+// With the books in another folder (--dir, LECTERN_DIR, a Bible by name), a
+// book's name in that folder is refused before anything is made there, by
+// any path to it; so is one in the current folder, which would be taken for
+// the books' folder next time. Other names there are still written.
+TEST_F(BookFiles, ANameABookWouldBeReadFromIsRefusedWhereverTheBooksAre) {
+    BookFolder here;  // the current folder from now on, with no books
+    ASSERT_EQ(SetBookFolder(dir_.path().c_str()), 0);
+    ASSERT_EQ(symlink(dir_.path().c_str(), "b"), 0);
+    struct Case {
+        std::string name;
+        const char* made;  // the file a refusal must not leave behind
+    };
+    const Case typed[] = {{"b/LEV.TXT", "LEV.TXT"}, {"b/lev.txt", "lev.txt"}, {"b/./Rev.tXt", "Rev.tXt"},
+                          {"b/jud.txt", nullptr},   {"./NUM.TXT", nullptr},   {"MAL.txt", nullptr}};
+    for (const Case& c : typed) {
+        SCOPED_TRACE(c.name);
+        ScriptConsole sc;
+        EXPECT_EQ(copy_into(sc, c.name), "Cannot create file");
+        if (c.made != nullptr) {
+            EXPECT_FALSE(dir_.exists(c.made));
+        }
+    }
+    EXPECT_FALSE(here.exists("NUM.TXT"));
+    EXPECT_FALSE(here.exists("MAL.txt"));
+    for (const std::string& path :
+         {dir_.path() + "/LEV.TXT",
+          dir_.path() + "/../" + dir_.path().substr(dir_.path().rfind('/') + 1) + "/deu.TXT"}) {
+        SCOPED_TRACE(path);
+        FILE* out = OpenExport(path.c_str());
+        EXPECT_EQ(out, nullptr);
+        if (out != nullptr) CloseExport(out);
+    }
+    EXPECT_FALSE(dir_.exists("LEV.TXT"));
+    EXPECT_FALSE(dir_.exists("deu.TXT"));
+    books_untouched();
+    // A name of no book in the books' folder, and a book's name elsewhere.
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    for (const char* name : {"b/notes.txt", "sub/LEV.TXT"}) {
+        SCOPED_TRACE(name);
+        ScriptConsole sc;
+        EXPECT_EQ(copy_into(sc, name), "");
+        EXPECT_FALSE(here.get(name).empty());
+    }
+    SetBookFolder(nullptr);
 }
 
 TEST_F(BookFiles, OtherFilesAreStillWritten) {

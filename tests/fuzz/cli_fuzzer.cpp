@@ -3,7 +3,8 @@
 // start (the current folder while lectern_cli runs), with a rough folder
 // beside them ("--dir rough": a missing book, a directory in a book's place,
 // an empty book, a record too long for line, a Ctrl-Z, names in other cases),
-// a folder without books, and a user's data folder with a few books.
+// a folder without books, and a user's data folder with a few books and two
+// Bibles by name (kjv, and web with more verses).
 //
 // Input: a flags byte, then up to 8 arguments split by NUL bytes (what
 // follows the 8th is not used); "lectern" goes in front.
@@ -13,14 +14,16 @@
 //         bit 3: the current folder holds no books
 //         bit 4: LECTERN_DIR names the rough folder
 //         bit 5: XDG_DATA_HOME names a folder whose versiculator/ holds books
+//                and the Bibles kjv/ and web/
 // Checked: the exit status is 0, 1 or 2; nothing the program writes holds a
 // control character but the line feed and, in coloured output, its colour
 // sequences, which taken away leave the output of the same run without
-// colour; --count writes one number, whose being 0 or not is the status, and
-// which is the number of verses the same search writes without it; --help and
-// --version succeed; an error comes with a message, a success without one;
-// the full screen is asked for by no arguments or --dir alone, and the choice
-// of its books' folder fails only with a message.
+// colour; --count writes one number (with one Bible), whose being 0 or not is
+// the status, and which is the number of verses the same search writes
+// without it; --help and --version succeed; an error comes with a message, a
+// success without one; the full screen is asked for by no arguments or --dir
+// or --bible alone, and the choice of its books' folder fails only with a
+// message.
 //
 // Run by hand, give -artifact_prefix an absolute folder: a fault inside
 // lectern_cli happens in the books' folder.
@@ -159,10 +162,15 @@ void make_fixture() {
     }
     // Folders for the search for the books: none in nobooks and home, a few
     // in the user's data folder.
-    for (const char* d : {"/nobooks", "/home", "/xdg", "/xdg/versiculator"})
+    for (const char* d :
+         {"/nobooks", "/home", "/xdg", "/xdg/versiculator", "/xdg/versiculator/kjv", "/xdg/versiculator/web"})
         if (mkdir((fixture + d).c_str(), 0755) != 0) std::abort();
     put("nobooks/README", "no books here\n");
-    for (int b = 0; b < 5; ++b) put("xdg/versiculator/" + std::string(booklist[b]) + ".TXT", book_text(b, 4));
+    for (int b = 0; b < 5; ++b) {
+        put("xdg/versiculator/" + std::string(booklist[b]) + ".TXT", book_text(b, 4));
+        put("xdg/versiculator/kjv/" + std::string(booklist[b]) + ".TXT", book_text(b, 12));
+        put("xdg/versiculator/web/" + std::string(booklist[b]) + ".TXT", book_text(b, 15));
+    }
 
     fixturefd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     nobooksfd = open((fixture + "/nobooks").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -241,10 +249,13 @@ void check_screen_choice(const std::vector<std::string>& args, bool nobooks) {
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     const char* dir = nullptr;
-    const bool wants = lectern_wants_screen(static_cast<int>(argv.size()) - 1, argv.data(), &dir);
-    const bool only_dir = args.empty() || (args.size() == 1 && args[0].rfind("--dir=", 0) == 0) ||
-                          (args.size() == 2 && args[0] == "--dir");
-    if (wants != only_dir) fail("the full screen is chosen otherwise than by no arguments or --dir alone", args);
+    const char* bible = nullptr;
+    const bool wants = lectern_wants_screen(static_cast<int>(argv.size()) - 1, argv.data(), &dir, &bible);
+    const bool only_dir =
+        args.empty() || (args.size() == 1 && (args[0].rfind("--dir=", 0) == 0 || args[0].rfind("--bible=", 0) == 0)) ||
+        (args.size() == 2 && (args[0] == "--dir" || args[0] == "--bible"));
+    if (wants != only_dir)
+        fail("the full screen is chosen otherwise than by no arguments or --dir or --bible alone", args);
     if (!wants) return;
 
     char* errbuf = nullptr;
@@ -253,7 +264,7 @@ void check_screen_choice(const std::vector<std::string>& args, bool nobooks) {
     if (err == nullptr) std::abort();
     const int home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (home < 0 || fchdir(nobooks ? nobooksfd : fixturefd) != 0) std::abort();
-    const int status = lectern_screen_folder(dir, err);
+    const int status = lectern_screen_folder(dir, bible, err);
     SetBookFolder(nullptr);
     if (fchdir(home) != 0) std::abort();
     close(home);
@@ -310,6 +321,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         unsetenv("XDG_DATA_HOME");
     setenv("HOME", (fixture + "/home").c_str(), 1);
+    unsetenv("LECTERN_BIBLE");
 
     const bool full = (data[0] & 1) != 0 && devfull != nullptr;
     const bool nobooks = (data[0] & 8) != 0;
@@ -330,6 +342,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the arguments ask for, read as the option parser reads them (only
     // looked at when it took them: status 0 or 1, or 0 for --show).
     bool help = false, count = false, show = false, colour = false;
+    int bibles = 0;
+    bool list = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool named =
@@ -337,16 +351,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         help = help || a == "--help" || a == "-h" || a == "--version";
         count = count || a == "--count" || a == "-c";
         show = show || a == "--show" || a.rfind("--show=", 0) == 0;
+        bibles += a == "--bible" || a.rfind("--bible=", 0) == 0 ? 1 : 0;
+        list = list || a == "--bibles";
         if (a == "--color") colour = !named || args[i + 1] == "always";
         if (a.rfind("--color=", 0) == 0) colour = a == "--color=always";
-        if (a == "--search" || a == "--any" || a == "--books" || a == "--dir" || a == "--show" ||
+        if (a == "--search" || a == "--any" || a == "--books" || a == "--dir" || a == "--show" || a == "--bible" ||
             (a == "--color" && named))
             ++i;  // its value
     }
     if (help && !full && status == 0 && o.empty()) fail("--help or --version wrote nothing", args);
     if (help || full || status == 2) return 0;
+    if (list) {  // the table of the Bibles, taken only alone
+        if (status != 0 || o.empty()) fail("--bibles listed nothing without an error", args);
+        return 0;
+    }
     if (!colour && uncoloured != o) fail("colour without --color", args);
 
+    if (count && !show && bibles > 1) return 0;  // a number for each Bible
     if (count && !show) {
         // One number, 0 exactly when the status is 1.
         std::size_t i = 0;
@@ -364,7 +385,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (run_cli(never, false, nobooks, po, pe) != status || pe != e || po != uncoloured)
             fail("the coloured output is not the plain one with colours", args);
     }
-    if (!show) {
+    if (!show && bibles <= 1) {
         // The same search with --count: the number of verses written, the same status and messages.
         std::vector<std::string> counted = args;
         counted.emplace_back("--count");

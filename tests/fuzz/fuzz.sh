@@ -35,9 +35,11 @@ layers_cli="cli words store platform"
 extra_books="tests/support/script_console.cpp"
 
 # What the build gives the command line: the version of the project, and an
-# installed data folder that is never there, so no installed book is read.
+# installed and a system's data folder that are never there, so no installed
+# book is read.
 version=$(sed -n 's/^project(versiculator VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-defines=(-DVERSICULATOR_VERSION="\"${version:-0}\"" -DVERSICULATOR_DATADIR='"/nonexistent/versiculator-fuzz"')
+defines=(-DVERSICULATOR_VERSION="\"${version:-0}\"" -DVERSICULATOR_DATADIR='"/nonexistent/versiculator-fuzz"'
+    -DVERSICULATOR_STATEDIR='"/nonexistent/versiculator-fuzz-state"')
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -I"$root/lectern" -I"$root" -I"$root/tests/support")
@@ -165,6 +167,9 @@ seeds_cli() { # a flags byte, then the arguments split by NUL
     printf '\010--search\000grace' >"$s/no-books-here"
     printf '\030--search\000grace' >"$s/lectern-dir"
     printf '\050--any\000grace\000--count\000--books\000gen-deu' >"$s/user-data"
+    printf '\040--show\000gen 1:10-2:3\000--bible\000web\000--bible\000kjv' >"$s/side-by-side"
+    printf '\040--any\000grace lamp\000--books\000gen-deu\000--bible=kjv\000--bible=web' >"$s/bibles-search"
+    printf '\040--bibles' >"$s/bibles-list"
 }
 
 # The targets' scratch folders go into one folder on tmpfs, removed at the
