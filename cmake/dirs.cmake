@@ -13,10 +13,6 @@
 #                            installed or from its build tree)
 #   VERSICULATOR_LIBEXECDIR  libexec/versiculator, where the import tool goes
 #                            (relative to the prefix)
-#   VERSICULATOR_STATEDIR    <localstatedir>/lib/versiculator, the system's
-#                            folder of imported Bibles: /var/lib/versiculator
-#                            for the prefix /usr, where the Debian package
-#                            imports the installed SWORD Bibles (absolute)
 include(GNUInstallDirs)
 
 # The version: the project's own, which `lectern --version` prints too.
@@ -26,4 +22,3 @@ set(VERSICULATOR_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/versiculator)
 set(VERSICULATOR_STATEDIR ${CMAKE_INSTALL_FULL_LOCALSTATEDIR}/lib/versiculator)
 set(VERSICULATOR_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
 set(VERSICULATOR_LIBEXECDIR ${CMAKE_INSTALL_LIBEXECDIR}/versiculator)
-set(VERSICULATOR_STATEDIR ${CMAKE_INSTALL_FULL_LOCALSTATEDIR}/lib/versiculator)
