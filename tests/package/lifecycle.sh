@@ -10,11 +10,15 @@
 #
 #   tests/package/lifecycle.sh [DEB]    the package DEB, else $VERSICULATOR_DEB
 #
-# The module added and removed is the Spanish Reina-Valera 1909 of
-# sword-text-sparv (rv1909) when its package file is in apt's cache or apt
-# can download it, else a module of our own made by the test (a second
-# module on the King James text). The King James (kjv) and World English
-# (web) modules must be installed on the machine (tools/setup.sh test).
+# The King James (kjv) and World English (web) modules must be installed on
+# the machine (tools/setup.sh test). When the package file of sword-text-kjv
+# is in apt's cache or apt can download it, the King James module is first
+# removed from the throwaway root and installed in the same apt run as the
+# package (apt-get install ./versiculator_*.deb ./sword-text-kjv_*.deb). The
+# module added and removed is the Spanish Reina-Valera 1909 of
+# sword-text-sparv (rv1909) when its package file can be had the same way,
+# else a module of our own made by the test (a second module on the King
+# James text, vtest).
 #
 # Needs root. Skipped (status 77) without a package, when not root, or when
 # no overlay can be mounted. Nothing is installed, removed or mounted on the
@@ -30,7 +34,7 @@ BIBLES=/var/lib/versiculator
 PATH_IN_ROOT=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 
 # ---------------------------------------------------------------------------
-# Inside the mount namespace: lifecycle.sh --inside SCRATCH MODULE_DEB NAME
+# Inside the mount namespace: lifecycle.sh --inside SCRATCH MODULE_DEB NAME DEB [KJV_DEB]
 # ---------------------------------------------------------------------------
 
 # in_root CMD...: CMD as root in the throwaway root, in a clean environment.
@@ -97,7 +101,7 @@ shows_verse() {
 }
 
 inside() {
-  local scratch=$1 module_deb=$2 name=$3 mnt
+  local scratch=$1 module_deb=$2 name=$3 kjv_deb=$4 mnt
   mnt=$scratch/mnt
   LOG=$scratch/step.log
   # Every change of the throwaway root goes to a tmpfs of this namespace.
@@ -124,18 +128,21 @@ inside() {
   for p in versiculator sword-text-sparv versiculator-test-module versiculator-test-broken; do
     [[ "$(status_of $p)" == *" installed" ]] && in_root dpkg --purge "$p" >/dev/null 2>&1
   done
+  [ -z "$kjv_deb" ] || in_root dpkg --purge sword-text-kjv >/dev/null 2>&1
   rm -rf "${R:?}$BIBLES"
   mkdir -p "$R/tmp/versiculator-debs"
   cp "$scratch"/debs/*.deb "$R/tmp/versiculator-debs/"
   chmod -R a+rX "$R/tmp/versiculator-debs"
-  local deb=/tmp/versiculator-debs/$(basename "$DEB")
-  local mdeb=/tmp/versiculator-debs/$(basename "$module_deb")
-  local bdeb=/tmp/versiculator-debs/versiculator-test-broken.deb
-  local mpkg
+  local deb mdeb bdeb=/tmp/versiculator-debs/versiculator-test-broken.deb mpkg
+  deb=/tmp/versiculator-debs/$(basename "$DEB")
+  mdeb=/tmp/versiculator-debs/$(basename "$module_deb")
   mpkg=$(dpkg-deb -f "$module_deb" Package)
 
-  echo "== apt-get install $deb (the modules there: $(ls "$R/usr/share/sword/mods.d" | xargs))"
-  step "apt-get install ./$(basename "$DEB")" apt-get install -y -q --no-install-recommends "$deb"
+  local install=("$deb")
+  [ -z "$kjv_deb" ] || install+=("/tmp/versiculator-debs/$(basename "$kjv_deb")")
+  echo "== apt-get install ${install[*]} (the modules there: $(cd "$R/usr/share/sword/mods.d" && echo *))"
+  step "apt-get install $(for f in "${install[@]}"; do printf './%s ' "$(basename "$f")"; done)" \
+    apt-get install -y -q --no-install-recommends "${install[@]}"
   [ "$(status_of versiculator)" = "install ok installed" ] && ok "versiculator is installed and configured" ||
     bad "versiculator: $(status_of versiculator)"
   bibles_are "kjv web"
@@ -186,7 +193,7 @@ inside() {
 if [ "${1:-}" = --inside ]; then
   DEB=$5
   failures=0
-  inside "$2" "$3" "$4"
+  inside "$2" "$3" "$4" "${6:-}"
 fi
 
 # ---------------------------------------------------------------------------
@@ -232,13 +239,25 @@ EOF
   dpkg-deb --root-owner-group -b "$dir" "$SCRATCH/debs/$1.deb" >/dev/null
 }
 
+# fetch_deb PACKAGE: the package file of PACKAGE in $SCRATCH/debs, from
+# apt's cache or downloaded by apt; prints its name, nothing when there is none.
+fetch_deb() {
+  local f
+  f=$(ls /var/cache/apt/archives/"$1"_*_all.deb 2>/dev/null | tail -1)
+  if [ -z "$f" ] && (cd "$SCRATCH/debs" && apt-get download -q "$1" >/dev/null 2>&1); then
+    f=$(ls "$SCRATCH"/debs/"$1"_*.deb 2>/dev/null | tail -1)
+  fi
+  [ -n "$f" ] || return 0
+  cp -n "$f" "$SCRATCH/debs/"
+  echo "$SCRATCH/debs/$(basename "$f")"
+}
+
+KJV_DEB=$(fetch_deb sword-text-kjv)
+[ -n "$KJV_DEB" ] ||
+  echo "note: no package file of sword-text-kjv (apt's cache, apt-get download); the package is installed alone"
 # The module added and removed: sword-text-sparv, else one of our own.
-MODULE_DEB=$(ls /var/cache/apt/archives/sword-text-sparv_*_all.deb 2>/dev/null | head -1)
-if [ -z "$MODULE_DEB" ] && (cd "$SCRATCH/debs" && apt-get download -q sword-text-sparv >/dev/null 2>&1); then
-  MODULE_DEB=$(ls "$SCRATCH"/debs/sword-text-sparv_*.deb | head -1)
-fi
+MODULE_DEB=$(fetch_deb sword-text-sparv)
 if [ -n "$MODULE_DEB" ]; then
-  cp -n "$MODULE_DEB" "$SCRATCH/debs/"
   NAME=rv1909
 else
   echo "note: no package file of sword-text-sparv (apt's cache, apt-get download); a module of our own instead"
@@ -280,7 +299,7 @@ machine_state() {
 }
 before=$(machine_state)
 
-unshare -m --propagation private bash "$0" --inside "$SCRATCH" "$MODULE_DEB" "$NAME" "$DEB"
+unshare -m --propagation private bash "$0" --inside "$SCRATCH" "$MODULE_DEB" "$NAME" "$DEB" "$KJV_DEB"
 status=$?
 
 failures=0
