@@ -21,7 +21,8 @@
 # James text, vtest).
 #
 # Needs root. Skipped (status 77) without a package, when not root, or when
-# no overlay can be mounted. Nothing is installed, removed or mounted on the
+# no mount namespace can be made or no overlay mounted (a container without
+# CAP_SYS_ADMIN). Nothing is installed, removed or mounted on the
 # machine itself: every mount lives and dies in the namespace, the scratch
 # folder is removed on every way out, and the test checks afterwards that no
 # mount is left and that /var/lib/versiculator and the packages' states are
@@ -117,6 +118,7 @@ inside() {
     exit 77
   fi
   trap 'umount -R "$R" 2>/dev/null; umount "$mnt" 2>/dev/null' EXIT
+  trap 'exit 1' INT TERM HUP
   mount -t proc proc "$R/proc" && mount --bind /sys "$R/sys" && mount --bind /dev "$R/dev" &&
     mount --bind /dev/pts "$R/dev/pts" || { echo "FAIL cannot mount /proc, /sys, /dev in the throwaway root"; exit 1; }
 
@@ -213,12 +215,17 @@ fi
 for tool in unshare chroot dpkg-deb apt-get; do
   command -v $tool >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
+if ! unshare -m --propagation private true 2>/dev/null; then
+  echo "skipped: cannot make a mount namespace (unshare -m: CAP_SYS_ADMIN)"
+  exit 77
+fi
 for m in engKJV2006eb engWEB2015eb; do
   [ -f /usr/share/sword/mods.d/$m.conf ] || { echo "FAIL the SWORD module $m is not installed (tools/setup.sh test)"; exit 1; }
 done
 
 SCRATCH=$(mktemp -d /tmp/versiculator-lifecycle-XXXXXX)
 trap 'rm -rf "$SCRATCH"' EXIT
+trap 'exit 1' INT TERM HUP
 mkdir "$SCRATCH/mnt" "$SCRATCH/debs"
 cp "$DEB" "$SCRATCH/debs/"
 
