@@ -1,13 +1,18 @@
 # What `cmake --install` puts where, the Debian package (`cpack -G DEB` in a
-# Release build configured with -DCMAKE_INSTALL_PREFIX=/usr), and the tests of
-# the manual pages, the installed tree and the package. Included at the end of
-# the top-level CMakeLists.txt, after the programs; cmake/dirs.cmake before them.
+# Release build configured with -DCMAKE_INSTALL_PREFIX=/usr
+# -DVERSICULATOR_HARDENING=ON), and the tests of the manual pages, the
+# installed tree and the package. Included at the end of the top-level
+# CMakeLists.txt, after the programs; cmake/dirs.cmake before them.
 #
 #   <prefix>/bin/lectern, titlepic, versiculator-import
 #   <prefix>/libexec/versiculator/swordimport       (built only with libsword)
 #   <prefix>/share/man/man1/lectern.1, titlepic.1, versiculator-import.1
 #   <prefix>/share/versiculator/TITLE.PCX           (the title picture, made by mkpcx)
 #   <prefix>/share/doc/versiculator/README.md
+#
+# The Debian package holds these with the manual pages and the README
+# gzipped, and adds /usr/share/doc/versiculator/copyright and
+# changelog.Debian.gz (cmake/cpack-deb-files.cmake, from packaging/deb/).
 #
 # versiculator-import and its manual page come with swordimport: without the
 # tool the command could do nothing.
@@ -62,23 +67,41 @@ command line (lectern --search), one verse a line.
 The package holds lectern (the reader and word search), titlepic (shows a
 320x200 PCX title picture on the terminal) and versiculator-import, which puts
 an installed SWORD Bible module, such as the King James Version of
-sword-text-kjv, into the book files that lectern reads.]=])
+sword-text-kjv, into the book files that lectern reads. Every SWORD Bible
+installed on the machine is imported into /var/lib/versiculator when the
+package is installed, and again whenever a SWORD module is added or removed.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs are stripped by cmake/cpack-deb-files.cmake, as dh_strip does.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_VERSICULATOR_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VERSICULATOR_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 2) # with an entry in packaging/deb/changelog
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS sword-text-kjv)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The package's files under /usr name the data folder and the import tool as
-# configured: refuse to pack a build configured for another prefix.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The package needs a build made for it (cmake/cpack-options.cmake): for
+# /usr, whose files name the data folder and the import tool as configured;
+# hardened; lectern linked dynamically.
 set(CPACK_VERSICULATOR_CONFIGURED_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_VERSICULATOR_HARDENING ${VERSICULATOR_HARDENING})
+set(CPACK_VERSICULATOR_STATIC ${VERSICULATOR_STATIC})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake)
-# Manual pages go into a Debian package compressed (gzip -9n).
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-gzip-man.cmake)
+# The maintainer scripts: the installed SWORD Bibles imported into
+# VERSICULATOR_STATEDIR on installation and whenever a SWORD module comes or
+# goes (a file trigger), removed on purge.
+foreach(script postinst postrm triggers)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/deb/${script} ${PROJECT_BINARY_DIR}/deb/${script} @ONLY)
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/deb/postinst ${PROJECT_BINARY_DIR}/deb/postrm
+                                       ${PROJECT_BINARY_DIR}/deb/triggers)
+# The programs stripped, the manual pages and README compressed, the
+# copyright and changelog of packaging/deb/ added.
+set(CPACK_VERSICULATOR_DEB_FILES ${PROJECT_SOURCE_DIR}/packaging/deb)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-deb-files.cmake)
 include(CPack)
 
 # --- the tests
@@ -109,4 +132,9 @@ if(VERSICULATOR_TESTS)
   # The Debian package named by $VERSICULATOR_DEB (tools/test.sh builds one); skipped without it.
   add_test(NAME package_deb COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/package.sh)
   set_tests_properties(package_deb PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS package)
+
+  # That package installed, given a SWORD module and its removal, removed and
+  # purged, in a throwaway root that the test makes and removes (root only).
+  add_test(NAME package_lifecycle COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/lifecycle.sh)
+  set_tests_properties(package_lifecycle PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77 LABELS package)
 endif()

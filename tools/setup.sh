@@ -22,7 +22,7 @@ TEST_PACKAGES=(
   sword-text-web sword-text-sparv            # the World English and the Spanish Reina-Valera 1909: more Bibles for the tests
   hyperfine                                  # bench/search_bench.sh: timing whole runs
   groff-base                                 # the manual pages rendered with warnings on
-  dpkg-dev file                              # the Debian package: dpkg-shlibdeps, and the tests' look at its programs
+  dpkg-dev file lintian                      # the Debian package: dpkg-buildflags, dpkg-shlibdeps, the tests' look at it
   ripgrep bible-kjv                          # bench/search_bench.sh: rg and the indexed bible lookup as peers
 )
 

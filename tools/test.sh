@@ -52,8 +52,8 @@ BUILD_DIR="$ROOT/build/test" bash tools/import-bible.sh spaRV1909eb "$ROOT/build
 export VERSICULATOR_KJV="$ROOT/build/kjv" VERSICULATOR_RV1909="$ROOT/build/rv1909"
 
 phase package
-# The Debian package from a Release build for /usr; the package_deb test checks it.
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+# The Debian package from a hardened Release build for /usr; the package_deb test checks it.
+cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DVERSICULATOR_HARDENING=ON \
   -DVERSICULATOR_TESTS=OFF -DVERSICULATOR_BENCH=OFF >/dev/null
 cmake --build build/package -j"$JOBS" >/dev/null
 rm -f build/package/versiculator_*.deb

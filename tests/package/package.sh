@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Checks the Debian package: its control fields (dependencies from
-# dpkg-shlibdeps, Recommends: sword-text-kjv), every file in its place with
-# its owner and mode and nothing else, the md5sums, the unpacked programs
-# (lectern --version, a search, an import with versiculator-import when the
-# King James module is installed) and the manual pages rendered with groff -ww.
+# Checks the Debian package: lintian finds no error and no warning in it;
+# its control fields (dependencies from dpkg-shlibdeps, Recommends:
+# sword-text-kjv), every file in its place with its owner and mode and
+# nothing else, the md5sums; the programs linked dynamically and hardened
+# (PIE, -z relro -z now, the stack protector, _FORTIFY_SOURCE) and stripped;
+# the copyright in Debian's machine-readable form and the changelog of this
+# version; the unpacked programs (lectern --version, a search, an import with
+# versiculator-import when the King James module is installed) and the manual
+# pages rendered with groff -ww.
 #
 #   tests/package/package.sh [DEB]             the package DEB, else $VERSICULATOR_DEB
 #                                              (status 77, skipped, with neither)
@@ -36,8 +40,8 @@ else
   fi
 fi
 [ -f "$DEB" ] || { echo "FAIL no package file $DEB"; exit 1; }
-for tool in dpkg-deb groff gzip md5sum; do
-  command -v $tool >/dev/null || { echo "FAIL $tool is missing"; exit 1; }
+for tool in dpkg-deb groff gzip md5sum file readelf lintian; do
+  command -v $tool >/dev/null || { echo "FAIL $tool is missing (tools/setup.sh test installs it)"; exit 1; }
 done
 
 SCRATCH=$(mktemp -d /tmp/versiculator-package-XXXXXX)
@@ -68,6 +72,15 @@ done
   bad "Recommends: '$(field Recommends)', not sword-text-kjv"
 version=$(field Version)
 
+# --- lintian: no error, no warning (the informational and pedantic tags are shown)
+said=$(lintian -I --pedantic --fail-on error,warning "$DEB" 2>&1)
+status=$?
+printf '%s\n' "$said" | sed 's/^/lintian: /'
+tags=$(printf '%s\n' "$said" | grep -E '^[EW]: ')
+if [ $status -eq 0 ] && [ -z "$tags" ]; then ok "lintian: no error, no warning"; else
+  bad "lintian: status $status: $(printf '%s\n' "$tags" | wc -l) errors and warnings"
+fi
+
 # --- the files: owner, modes, and nothing else
 listing=$(dpkg-deb -c "$DEB")
 files="usr/bin/lectern
@@ -78,7 +91,9 @@ usr/share/man/man1/lectern.1.gz
 usr/share/man/man1/titlepic.1.gz
 usr/share/man/man1/versiculator-import.1.gz
 usr/share/versiculator/TITLE.PCX
-usr/share/doc/versiculator/README.md"
+usr/share/doc/versiculator/README.md.gz
+usr/share/doc/versiculator/copyright
+usr/share/doc/versiculator/changelog.Debian.gz"
 dirs="usr
 usr/bin
 usr/libexec
@@ -101,13 +116,61 @@ for f in $files; do
     *) mode_is "$ROOT/$f" 644 ;;
   esac
 done
+# The programs: linked dynamically, hardened as dpkg-buildflags makes them, stripped.
 for f in usr/bin/lectern usr/bin/titlepic usr/libexec/versiculator/swordimport; do
   [ -e "$ROOT/$f" ] || continue
   kind=$(file -b "$ROOT/$f" 2>/dev/null || echo "?")
   [[ "$kind" == *ELF*", stripped"* ]] && ok "$f is a stripped ELF" || bad "$f: $kind"
+  [[ "$kind" == *"pie executable"*"dynamically linked"* ]] && ok "$f is a dynamically linked PIE" || bad "$f: $kind"
+  dynamic=$(readelf -dW "$ROOT/$f")
+  [[ "$dynamic" == *"(NEEDED)"*"[libc.so.6]"* ]] && ok "$f loads libc.so.6" || bad "$f does not load libc.so.6"
+  [[ "$dynamic" == *BIND_NOW* ]] && ok "$f binds now (-z now)" || bad "$f: no BIND_NOW (-z now)"
+  [[ "$(readelf -lW "$ROOT/$f")" == *GNU_RELRO* ]] && ok "$f has GNU_RELRO (-z relro)" || bad "$f: no GNU_RELRO (-z relro)"
+  symbols=$(readelf --dyn-syms -W "$ROOT/$f")
+  [[ "$symbols" == *__stack_chk_fail* ]] && ok "$f has the stack protector" || bad "$f: no __stack_chk_fail"
+  sections=$(readelf -SW "$ROOT/$f")
+  [[ "$sections" != *" .comment "* ]] && ok "$f has no .comment" || bad "$f keeps its .comment section"
 done
+# lectern calls functions that _FORTIFY_SOURCE checks (titlepic and swordimport may call none).
+grep -q '__[a-z]*_chk' <<<"$(readelf --dyn-syms -W "$ROOT/usr/bin/lectern")" && ok "lectern is built with _FORTIFY_SOURCE" ||
+  bad "lectern calls no __*_chk function: not built with _FORTIFY_SOURCE"
+
+# The copyright, in Debian's machine-readable form, and the changelog, newest entry first.
+copyright=$ROOT/usr/share/doc/versiculator/copyright
+if [ -f "$copyright" ] && head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+  grep -qx 'Copyright: 2026 The Versiculator developers' "$copyright" && grep -qx 'License: GPL-2+' "$copyright" &&
+  grep -qF '/usr/share/common-licenses/GPL-2' "$copyright"; then
+  ok "copyright: GPL-2+, The Versiculator developers, machine-readable"
+else
+  bad "copyright missing or not as expected"
+fi
+newest=$(zcat "$ROOT/usr/share/doc/versiculator/changelog.Debian.gz" 2>/dev/null | head -1)
+[[ "$newest" == "versiculator ($version) "* ]] && ok "changelog.Debian.gz: $newest" ||
+  bad "changelog.Debian.gz begins '$newest', not version $version"
+[ "$(zcat "$ROOT/usr/share/doc/versiculator/README.md.gz" 2>/dev/null | head -1)" = "# Versiculator" ] &&
+  ok "README.md.gz is the README" || bad "README.md.gz is not the README"
 mkdir -p "$SCRATCH/control"
 dpkg-deb -e "$DEB" "$SCRATCH/control"
+
+# The maintainer scripts (tests/package/lifecycle.sh runs them for real).
+same_list "control files" "control
+md5sums
+postinst
+postrm
+triggers" "$(ls "$SCRATCH/control")"
+for f in postinst postrm; do
+  [ -f "$SCRATCH/control/$f" ] || continue
+  mode_is "$SCRATCH/control/$f" 755
+  sh -n "$SCRATCH/control/$f" && ok "$f: sh -n" || bad "$f: sh -n fails"
+  grep -q '@[A-Z_]*@' "$SCRATCH/control/$f" && bad "$f keeps a placeholder"
+done
+grep -q 'versiculator-import --all --prune --into "$BIBLES"' "$SCRATCH/control/postinst" &&
+  grep -qx 'BIBLES=/var/lib/versiculator' "$SCRATCH/control/postinst" &&
+  ok "postinst imports into /var/lib/versiculator" || bad "postinst does not import into /var/lib/versiculator"
+grep -qx '    rm -rf /var/lib/versiculator' "$SCRATCH/control/postrm" && ok "postrm purge removes /var/lib/versiculator" ||
+  bad "postrm does not remove /var/lib/versiculator"
+[ "$(grep -v '^#' "$SCRATCH/control/triggers")" = "interest-noawait /usr/share/sword/mods.d" ] &&
+  ok "triggers: interest-noawait /usr/share/sword/mods.d" || bad "triggers: $(cat "$SCRATCH/control/triggers")"
 if [ -s "$SCRATCH/control/md5sums" ] && (cd "$ROOT" && md5sum --quiet -c "$SCRATCH/control/md5sums"); then
   ok "md5sums: $(wc -l <"$SCRATCH/control/md5sums") files match"
 else
@@ -132,6 +195,8 @@ for p in lectern titlepic; do
   zgrep -qF /usr/share/versiculator "$ROOT/usr/share/man/man1/$p.1.gz" && ok "$p.1 names /usr/share/versiculator" ||
     bad "$p.1 does not name /usr/share/versiculator"
 done
+zgrep -qF /var/lib/versiculator "$ROOT/usr/share/man/man1/versiculator-import.1.gz" &&
+  ok "versiculator-import.1 names /var/lib/versiculator" || bad "versiculator-import.1 does not name /var/lib/versiculator"
 zgrep -qF /usr/libexec/versiculator/swordimport "$ROOT/usr/share/man/man1/versiculator-import.1.gz" &&
   ok "versiculator-import.1 names /usr/libexec/versiculator/swordimport" ||
   bad "versiculator-import.1 does not name /usr/libexec/versiculator/swordimport"

@@ -29,7 +29,13 @@ constexpr const char* kTempSuffix = ".importing";
 constexpr std::size_t kMaxStamp = 1 << 20;
 
 // The temporary a file is written to beside its final name: ".GEN.TXT.importing".
-std::string tempName(std::string_view final) { return "." + std::string(final) + kTempSuffix; }
+// (Built by appending: GCC 12 misreads "." + std::string at -O3, -Wrestrict.)
+std::string tempName(std::string_view final) {
+    std::string name(1, '.');
+    name.append(final);
+    name += kTempSuffix;
+    return name;
+}
 
 std::string fileName(std::string_view code) { return std::string(code) + ".TXT"; }
 

@@ -315,7 +315,7 @@ bool parseArgs(int argc, char** argv, Request* rq, bool* help) {
             if (a != option) return false;
             if (i + 1 >= argc) {
                 std::cerr << "swordimport: " << option << " needs a value\n";
-                *out = "\n";  // marks the error
+                out->assign(1, '\n');  // marks the error (not *out = "\n": GCC 12 -Wrestrict at -O3)
                 return true;
             }
             *out = argv[++i];
