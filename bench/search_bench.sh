@@ -16,11 +16,13 @@
 # load falls on all of them alike. Each figure is the median of the rounds'
 # medians; each ratio the median of the rounds' ratios. Uses hyperfine when it
 # is installed (NO_HYPERFINE=1 forbids it), else a loop of timed runs.
-# SCALE=0 leaves out the run on the longer books.
+# SCALE=0 leaves out the run on the longer books. BEFORE=<another lectern>
+# adds it as one more peer (an earlier build, say), timed in the same rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 LECTERN=$(realpath "${1:-$ROOT/build/test/lectern/lectern}")
+BEFORE=${BEFORE:+$(realpath "$BEFORE")}
 DIR=${2:-${VERSICULATOR_KJV:-}}
 if [ -z "$DIR" ]; then
   for d in "$ROOT/data" "$ROOT/build/kjv"; do
@@ -118,26 +120,29 @@ trap 'rm -rf "$TMP"' EXIT
 
 rgw() { [ -n "$HAVE_RG" ] && echo "rg --no-filename -w -i $*" || echo ""; }
 biblew() { [ -n "$HAVE_BIBLE" ] && echo "bible $*" || echo ""; }
+before() { [ -n "$BEFORE" ] && echo "$BEFORE $1" || echo ""; }
 
 echo "search_bench: $([ -n "$USE_HYPERFINE" ] && hyperfine --version || echo 'a loop of timed runs'), $ROUNDS rounds of $RUNS runs of each command, in $DIR"
 echo "figures: median wall time in ms; ratio: lectern's time over the peer's (below 1: lectern is faster)"
-printf '%-26s %9s %9s %6s %9s %6s %9s %6s %9s %6s\n' "search" "lectern" "grep" "ratio" "rg" "ratio" "bible" "ratio" "cat" "ratio"
+printf '%-26s %9s %9s %6s %9s %6s %9s %6s %9s %6s %9s %6s\n' "search" "lectern" "grep" "ratio" "rg" "ratio" "bible" "ratio" \
+  "cat" "ratio" "before" "ratio"
 CAT="cat $FILES"
 compare "one word, count" "$LECTERN --search love --count" "grep -w -i -c love $FILES" "$(rgw -c love $FILES)" \
-  "$(biblew "'??love'")" "$CAT"
+  "$(biblew "'??love'")" "$CAT" "$(before "--search love --count")"
 compare "one word, 6,748 verses out" "$LECTERN --search lord" "grep -w -i lord $FILES" "$(rgw lord $FILES)" \
-  "$(biblew -f "'??lord'" "'?v'")" "$CAT"
+  "$(biblew -f "'??lord'" "'?v'")" "$CAT" "$(before "--search lord")"
 compare "every word of three" "$LECTERN --search 'faith hope charity' --count" \
   "grep -h -w -i faith $FILES | grep -w -i hope | grep -w -i -c charity" \
   "$([ -n "$HAVE_RG" ] && echo "rg --no-filename -w -i faith $FILES | rg -w -i hope | rg -w -i -c charity")" \
-  "$(biblew "'??faith'" "'?and hope'" "'?and charity'")" "$CAT"
+  "$(biblew "'??faith'" "'?and hope'" "'?and charity'")" "$CAT" "$(before "--search 'faith hope charity' --count")"
 compare "any word of three" "$LECTERN --any 'faith hope charity' --count" \
   "grep -w -i -c -E 'faith|hope|charity' $FILES" "$(rgw -c -e faith -e hope -e charity $FILES)" \
-  "$(biblew "'??faith'" "'?or hope'" "'?or charity'")" "$CAT"
+  "$(biblew "'??faith'" "'?or hope'" "'?or charity'")" "$CAT" "$(before "--any 'faith hope charity' --count")"
 compare "required + optional" "$LECTERN --search lord --any 'mercy grace truth' --count" \
   "grep -h -w -i lord $FILES | grep -w -i -c -E 'mercy|grace|truth'" \
   "$([ -n "$HAVE_RG" ] && echo "rg --no-filename -w -i lord $FILES | rg -w -i -c -e mercy -e grace -e truth")" \
-  "$(biblew "'??mercy'" "'?or grace'" "'?or truth'" "'?and lord'")" "$CAT"
+  "$(biblew "'??mercy'" "'?or grace'" "'?or truth'" "'?and lord'")" "$CAT" \
+  "$(before "--search lord --any 'mercy grace truth' --count")"
 
 if [ "${SCALE:-1}" != 0 ]; then
   # Each book file ten times over: its records repeated, each kept whole
@@ -150,10 +155,13 @@ if [ "${SCALE:-1}" != 0 ]; then
   cd "$BIG"
   echo
   echo "ten times the text ($(du -sh . | cut -f1), every book ten times over):"
-  printf '%-26s %9s %9s %6s %9s %6s %9s %6s %9s %6s\n' "search" "lectern" "grep" "ratio" "rg" "ratio" "" "" "cat" "ratio"
+  printf '%-26s %9s %9s %6s %9s %6s %9s %6s %9s %6s %9s %6s\n' "search" "lectern" "grep" "ratio" "rg" "ratio" "" "" \
+    "cat" "ratio" "before" "ratio"
   CAT="cat $FILES"
-  compare "one word, count" "$LECTERN --search love --count" "grep -w -i -c love $FILES" "$(rgw -c love $FILES)" "" "$CAT"
-  compare "one word, 67,480 verses out" "$LECTERN --search lord" "grep -w -i lord $FILES" "$(rgw lord $FILES)" "" "$CAT"
+  compare "one word, count" "$LECTERN --search love --count" "grep -w -i -c love $FILES" "$(rgw -c love $FILES)" "" \
+    "$CAT" "$(before "--search love --count")"
+  compare "one word, 67,480 verses out" "$LECTERN --search lord" "grep -w -i lord $FILES" "$(rgw lord $FILES)" "" \
+    "$CAT" "$(before "--search lord")"
   cd "$DIR"
 fi
 

@@ -24,7 +24,7 @@
 #include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/termenv.h"
-#include "store/ascii.h"
+#include "store/letters.h"
 #include "store/scan.h"
 #include "store/store.h"
 #include "words/words.h"
@@ -252,7 +252,7 @@ void put_record_colour(bool words_too) {
         at = refend;
     }
     const int nw = words < 0 ? 0 : words > NWORDS ? NWORDS : words;
-    while (words_too && q - line < static_cast<long>(len) - 2) {
+    while (words_too && word_left(q - line, static_cast<long>(len))) {
         q = GetNextWord(q, wrd, w2);
         if (wrd[0] == '\0') break;
         bool hit = false;

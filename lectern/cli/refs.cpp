@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "store/ascii.h"
+#include "store/letters.h"
 #include "store/store.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "export/export.h"
 #include "screen/screen.h"
-#include "store/ascii.h"
+#include "store/letters.h"
 #include "store/scan.h"
 #include "store/store.h"
 

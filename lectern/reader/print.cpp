@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "reader.h"
+#include "store/letters.h"
 #include "words/words.h"
 
 namespace {
@@ -61,7 +62,7 @@ void Print(const char* lin) {
     const char* to = nullptr;
     int flag = 0, brk = 0;
     const long len = static_cast<long>(std::strlen(lin));
-    while (ptr - lin < len - 2) {
+    while (word_left(ptr - lin, len)) {
         ptr = GetNextWord(ptr, wrd, w2);
         if (wrd[0] == '\0') break;
         const char* at = ptr - std::strlen(wrd);

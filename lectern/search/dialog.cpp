@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "screen/screen.h"
 #include "search/search.h"
-#include "store/ascii.h"
+#include "store/letters.h"
 #include "store/store.h"
 #include "words/words.h"
 

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/ascii.h"
 #include "store/bookdir.h"
+#include "store/letters.h"
 #include "store/store.h"
 
 namespace {

@@ -9,8 +9,6 @@ char line[LINELEN];
 
 namespace {
 
-constexpr char SEPARATOR = 0x1F;
-
 // The next character of the text stream from p on, carriage returns dropped:
 // its position, or end when none is left.
 const char* nextchar(const char* p, const char* end) {

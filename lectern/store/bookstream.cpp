@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
-#include "store/ascii.h"
 #include "store/bookstream.h"
+#include "store/letters.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/ascii.h"
 #include "store/bookstream.h"
+#include "store/letters.h"
 
 namespace {
 

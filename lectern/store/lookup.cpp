@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "store/ascii.h"
+#include "store/letters.h"
 #include "store/scan.h"
 #include "store/store.h"
 

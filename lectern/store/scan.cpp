@@ -2,7 +2,7 @@
 // without the undefined behaviour of sscanf on numbers that do not fit.
 #include "store/scan.h"
 
-#include "store/ascii.h"
+#include "store/letters.h"
 
 // Skips a run of white space, also an empty one.
 void skipws(const char*& p) {

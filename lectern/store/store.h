@@ -24,7 +24,8 @@ int Gettext(const char* vr);  // splits a typed reference into book, chapter and
 
 // ---- the book data files -------------------------------------------------------------
 constexpr int LINELEN = 2000;
-extern char line[LINELEN];  // the current verse record
+extern char line[LINELEN];        // the current verse record
+constexpr char SEPARATOR = 0x1F;  // the byte between two records of a book file
 
 // An open book data file, read as a DOS text stream: its bytes as stored up to
 // the first Ctrl-Z, a position that is a byte offset into the file, and the

@@ -5,15 +5,13 @@
 // as one read and turned away by the pre-test.
 #include <cstring>
 
-#include "store/ascii.h"
+#include "store/letters.h"
 #include "store/store.h"
 #include "words.h"
 
 namespace {
 
-constexpr char SEPARATOR = 0x1F;
-constexpr long SHORT = LINELEN - 1;   // separators at most this far apart hold a record ReadVerse reads whole
-constexpr int MAXWORD = WORDLEN - 2;  // 28: the longest word GetNextWord makes
+constexpr long SHORT = LINELEN - 1;  // separators at most this far apart hold a record ReadVerse reads whole
 
 // The book being scanned through its bytes.
 struct Walk {
@@ -76,20 +74,12 @@ bool short_to(long at) {
     return true;
 }
 
-// The end of the head of the record at r in the bytes: its first three words,
-// which SearchLine and MayMatch pass over, taken as GetNextWord takes them. No
-// further than a separator or NUL; r itself when a carriage return in or right
-// behind the head may change its words.
-long head_end(long r) {
-    long p = text_start(r);
-    for (int w = 0; w < 3; ++w) {
-        for (; p < cur.size && !is_alnum(static_cast<unsigned char>(cur.text[p])); ++p) {
-            if (cur.text[p] == '\r') return r;
-            if (cur.text[p] == SEPARATOR || cur.text[p] == '\0') return p;
-        }
-        for (int n = 0; n < MAXWORD && p < cur.size && is_alnum(static_cast<unsigned char>(cur.text[p])); ++n) ++p;
-    }
-    return p < cur.size && cur.text[p] == '\r' ? r : p;
+// The end of the head of the record at r in the bytes, which SearchLine and
+// MayMatch pass over (head_end of the word rule); r itself when a carriage
+// return in or right behind the head may change its words.
+long record_head(long r) {
+    const long e = head_end(cur.text, cur.size, text_start(r));
+    return e < 0 ? r : e;
 }
 
 // Gives line the record before cur.pos, as reading every record would have
@@ -124,7 +114,7 @@ int scan_bytes(int b, int how, const ScanHooks& h) {
             return -1;
         }
         if (at < cur.size) {
-            const long head = head_end(r);
+            const long head = record_head(r);
             if (at < head) {  // a word of the head: look on behind it
                 from = head;
                 continue;

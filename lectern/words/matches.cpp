@@ -1,7 +1,7 @@
 // The match list: the reference and an excerpt of every verse found.
 #include <cstring>
 
-#include "store/ascii.h"
+#include "store/letters.h"
 #include "store/scan.h"
 #include "store/store.h"
 #include "words.h"
@@ -30,10 +30,7 @@ const char* excerpt_start() {
         for (int i = 0; i < 3 && p > line; ++i) p = back_over(back_over(p, false), true);
         if (p > line) return p;
     }
-    char wrd[WORDLEN], w2[WORDLEN];
-    const char* p = line;
-    for (int i = 0; i < 3; ++i) p = GetNextWord(p, wrd, w2);  // book, chapter, verse
-    return p;
+    return after_head(line);
 }
 
 }  // namespace
@@ -51,7 +48,7 @@ int addverse() {
     int k = 0;
     for (; k < EXCERPT && p[k] != '\0'; ++k) {
         const unsigned char c = static_cast<unsigned char>(p[k]);
-        m.tx[k] = (is_alnum(c) || is_punct(c)) ? p[k] : ' ';
+        m.tx[k] = is_graph(c) ? p[k] : ' ';
     }
     m.tx[k] = '\0';
 

@@ -1,28 +1,27 @@
 // The verse matcher's pre-test: a record in which a word that the search needs
 // cannot stand as a word of its own cannot match, so SearchLine need not take
 // it apart word by word. The pre-test may let through records that SearchLine
-// then turns away; it never turns away one that SearchLine would take.
+// then turns away; it never turns away one that SearchLine would take. The
+// same pre-test on a book's bytes, before any record is read, tells the scan
+// which records to read at all.
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#if __has_include(<sys/platform/x86.h>) && !defined(__clang__)  // a C header that clang's C++ does not take
-#include <sys/platform/x86.h>  // the processor's features as the C library found them at start-up
-#endif
+#if (defined(__x86_64__) || defined(__i386__)) && __has_include(<sys/platform/x86.h>) && !defined(__clang__)
+#include <sys/platform/x86.h>  // the processor's features as the C library found them at start-up (a C header
+                               // that clang's C++ does not take)
 #endif
 
-#include "store/ascii.h"
+#include "bytes.h"
+#include "store/letters.h"
 #include "store/store.h"
 #include "words.h"
 
 namespace {
 
-constexpr int MAXWORD = WORDLEN - 2;  // 28: the longest word GetNextWord makes
-
 // One search word as the pre-test looks for it.
 struct Needle {
-    char text[WORDLEN];  // the word with every byte | 0x20, so letters in lower case
+    char text[WORDLEN];  // the word-list entry: letters and digits, each its own fold
     int len;             // 1 to 28
     int anchor;          // the index of its rarest character, looked for first
 };
@@ -31,11 +30,9 @@ struct Needle {
 // its characters at once, the rarest and the next rarest.
 struct ByteFilter {
     int how;  // BYTES_NONE, BYTES_FIND or BYTES_EVERY
-    int n;    // needles
     Needle needle[NWORDS];
-    int k1[NWORDS], k2[NWORDS];   // the two places tested first
-    char c1[NWORDS], c2[NWORDS];  // the characters there, in lower case
-    int reach;                    // the furthest a test looks beyond the place it tests: at least 1, for CR LF
+    BytePairs pairs;  // their two test bytes, for the kernel
+    int reach;        // the furthest a test looks beyond the place it tests: at least 1, for CR LF
 };
 
 // What the pre-test needs to know of one search, and the search it was made for.
@@ -55,26 +52,25 @@ struct Plan {
 Plan plan;
 
 // How often a letter stands in English text, per ten thousand letters; digits
-// are rarer than any letter in running text.
+// and other letters are rarer than any of these in running text.
 int frequency(char c) {
-    static const short letters[26] = {817, 149, 278, 425, 1270, 223, 202, 609, 697, 15,  77, 403, 241,
+    static const short english[26] = {817, 149, 278, 425, 1270, 223, 202, 609, 697, 15,  77, 403, 241,
                                       675, 751, 193, 10,  599,  633, 906, 276, 98,  236, 15, 197, 7};
-    if (c >= 'a' && c <= 'z') return letters[c - 'a'];
+    if (c >= 'A' && c <= 'Z') return english[c - 'A'];
     return 1;
 }
 
 // Makes the needle for a word-list entry. False when SearchLine can never flag
-// the entry: it is empty, longer than 28, or holds anything but upper-case
-// letters and digits (GetNextWord makes no other words).
+// the entry: it is empty, longer than 28, or holds a byte no word the scanner
+// makes holds.
 bool make_needle(const char* entry, Needle& nd) {
     int len = 0;
     while (len < WORDLEN && entry[len] != '\0') {
-        const char c = entry[len];
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-        nd.text[len] = static_cast<char>(c | 0x20);
+        if (!is_folded(static_cast<unsigned char>(entry[len]))) return false;
+        nd.text[len] = entry[len];
         ++len;
     }
-    if (len == 0 || len > MAXWORD) return false;
+    if (len == 0 || len > WORDMAX) return false;
     nd.text[len] = '\0';
     nd.len = len;
     nd.anchor = 0;
@@ -118,67 +114,32 @@ void need_any(int i) {
     if (make_needle(Words[i], nd)) plan.any[plan.nany++] = nd;
 }
 
-// Steps over one word of the record's head as GetNextWord would, without its
-// side effects: the non-letters, then up to 28 letters and digits.
-const char* skip_word(const char* p) {
-    while (*p != '\0' && !is_alnum(static_cast<unsigned char>(*p))) ++p;
-    for (int n = 0; n < MAXWORD && is_alnum(static_cast<unsigned char>(*p)); ++n) ++p;
-    return p;
-}
-
-// The start of the run of letters and digits that holds line[i - 1], found
-// by walking back; run (from, to) remembers the last run found, so that the
-// hits of one needle in one long run walk it once.
-int run_start(int i, int run[2]) {
-    if (run[0] >= 0 && run[0] <= i - 1 && i <= run[1]) return run[0];
-    int s = i - 1;
-    while (s > 0 && is_alnum(static_cast<unsigned char>(line[s - 1]))) --s;
-    run[0] = s;
-    run[1] = i;
-    return s;
-}
-
-// True when the letters at line[i..i+m) can be a word that GetNextWord gives:
-// it starts a run of letters and digits or one of the run's 28-character
-// pieces, and, when shorter than 28, it ends the run (the NUL ends it too).
-bool word_bounds(int i, int m, int run[2]) {
-    if (m < MAXWORD && is_alnum(static_cast<unsigned char>(line[i + m]))) return false;
-    if (i == 0 || !is_alnum(static_cast<unsigned char>(line[i - 1]))) return true;
-    return (i - run_start(i, run)) % MAXWORD == 0;
-}
-
-// True when line[i..i+m), every byte | 0x20, is the needle's text; the first
-// difference ends the test, so the NUL behind the record is never passed.
-bool same_folded(int i, const Needle& nd) {
+// True when the characters at p fold to the needle's text; the first that
+// does not ends the test, so a NUL is never passed.
+bool same_word(const char* p, const Needle& nd) {
     for (int t = 0; t < nd.len; ++t)
-        if ((line[i + t] | 0x20) != nd.text[t]) return false;
+        if (fold(static_cast<unsigned char>(p[t])) != nd.text[t]) return false;
     return true;
 }
 
-// True when the needle may stand as a word in the record from line[from] on:
-// the places of its rarest character, in either case, each tested for the
-// whole needle without case and within word bounds. The record is not read
-// beyond its NUL.
-bool occurs(const Needle& nd, int from) {
+// True when the needle stands as a word of the record from from on (the
+// end of its head): the places of its rarest character, in each of its
+// forms, each tested for the needle's letters and for a word that starts and
+// ends there. The record is not read beyond its NUL.
+bool occurs(const Needle& nd, const char* from) {
     const int k = nd.anchor;
     for (int t = 0; t < k; ++t)
-        if (line[from + t] == '\0') return false;  // shorter than the needle
-    const char a = nd.text[k];
-    const int cases = (a >= 'a' && a <= 'z') ? 2 : 1;
-    for (int c = 0; c < cases; ++c) {
-        const char want = c == 0 ? a : static_cast<char>(a - 'a' + 'A');
-        int run[2] = {-1, -1};
-        for (const char* hit = std::strchr(line + from + k, want); hit != nullptr; hit = std::strchr(hit + 1, want)) {
-            const int i = static_cast<int>(hit - line) - k;
-            if (same_folded(i, nd) && word_bounds(i, nd.len, run)) return true;
-        }
+        if (from[t] == '\0') return false;  // shorter than the needle
+    const Forms& f = forms_of(nd.text[k]);
+    for (int i = 0; i < f.n; ++i) {
+        WordStarts ws = word_starts_from(from);
+        for (const char* hit = std::strchr(from + k, f.b[i]); hit != nullptr; hit = std::strchr(hit + 1, f.b[i]))
+            if (same_word(hit - k, nd) && word_ends(hit - k, nd.len) && word_starts(ws, hit - k)) return true;
     }
     return false;
 }
 
 // ---- the same needs in a book's bytes --------------------------------------------------
-
-constexpr char SEPARATOR = 0x1F;
 
 // The two places of a needle the byte filter tests first: its rarest
 // character and the next rarest one (the same place for a one-letter word).
@@ -186,6 +147,18 @@ void test_places(const Needle& nd, int* k1, int* k2) {
     *k1 = *k2 = nd.anchor;
     for (int i = 0; i < nd.len; ++i)
         if (i != nd.anchor && (*k2 == nd.anchor || frequency(nd.text[i]) < frequency(nd.text[*k2]))) *k2 = i;
+}
+
+// The test that every byte folding to c passes, from its forms in the table:
+// the bits in which the forms differ are let through.
+ByteTest byte_test(char c) {
+    int low = 0, first = -1;
+    for (int b = 0; b < 128; ++b) {
+        if (fold(static_cast<unsigned char>(b)) != c) continue;
+        if (first < 0) first = b;
+        low |= b ^ first;
+    }
+    return {static_cast<signed char>(low), static_cast<signed char>(first | low)};
 }
 
 // How often a needle may stand in a text, a guess: the product of the
@@ -199,16 +172,17 @@ double expected(const Needle& nd) {
 // Adds a needle to the byte filter.
 void filter_add(const Needle& nd) {
     ByteFilter& f = plan.bytes;
+    BytePairs& p = f.pairs;
     int k1, k2;
     test_places(nd, &k1, &k2);
-    f.needle[f.n] = nd;
-    f.k1[f.n] = k1;
-    f.k2[f.n] = k2;
-    f.c1[f.n] = nd.text[k1];
-    f.c2[f.n] = nd.text[k2];
+    f.needle[p.n] = nd;
+    p.k1[p.n] = k1;
+    p.k2[p.n] = k2;
+    p.t1[p.n] = byte_test(nd.text[k1]);
+    p.t2[p.n] = byte_test(nd.text[k2]);
     if (k1 > f.reach) f.reach = k1;
     if (k2 > f.reach) f.reach = k2;
-    ++f.n;
+    ++p.n;
 }
 
 // Chooses what the scan looks for in a book's bytes, from the plan just made:
@@ -218,7 +192,7 @@ void filter_add(const Needle& nd) {
 // needle of which one must occur.
 void make_filter() {
     ByteFilter& f = plan.bytes;
-    f.n = 0;
+    f.pairs.n = 0;
     f.reach = 1;
     f.how = BYTES_FIND;
     int best = -1;
@@ -237,194 +211,114 @@ void make_filter() {
     }
 }
 
-// True for a letter or digit of the bytes at i, false outside them.
-bool alnum_at(const char* text, long size, long i) {
-    return i >= 0 && i < size && is_alnum(static_cast<unsigned char>(text[i]));
-}
-
 // True when the needle may stand at text[s] as a word of a record that
-// ReadVerse gives: its letters there without case (as same_folded takes
-// them), not inside a run of letters and digits unless the run before it may
-// be a whole number of 28-letter pieces, and not followed by a letter or
-// digit unless it is 28 long or that one is the record's last character,
-// which ReadVerse drops. Carriage returns that join letters are looked at by
-// cr_joins. Never reads outside text[0..size).
+// ReadVerse gives: its letters there, as same_word takes them, within the
+// bounds the word rule allows (may_stand). Never reads outside text[0..size).
 bool raw_word(const char* text, long size, long s, const Needle& nd) {
-    if (s + nd.len > size) return false;
-    for (int t = 0; t < nd.len; ++t)
-        if ((text[s + t] | 0x20) != nd.text[t]) return false;
-    const long e = s + nd.len;
-    if (nd.len < MAXWORD && alnum_at(text, size, e)) {
-        const bool last = e + 1 >= size || text[e + 1] == SEPARATOR || text[e + 1] == '\r';
-        if (!last) return false;
-    }
-    if (!alnum_at(text, size, s - 1)) return true;
-    long b = s - 1;
-    while (s - b < MAXWORD && alnum_at(text, size, b - 1)) --b;
-    return s - b >= MAXWORD;  // the run before it is long enough to hold whole pieces
+    return s + nd.len <= size && same_word(text + s, nd) && may_stand(text, size, s, nd.len);
 }
 
-// For a carriage return at text[c] that no line feed follows: true when the
-// run of carriage returns holding it stands between a letter or digit and
-// another, or the end of its record, so that dropping it (as ReadVerse does)
-// joins two runs of letters or makes another character the record's last.
-// *past is set just behind the run.
-bool cr_joins(const char* text, long size, long c, long* past) {
-    long a = c;
-    while (a > 0 && text[a - 1] == '\r') --a;
-    long z = c;
-    while (z < size && text[z] == '\r') ++z;
-    *past = z;
-    if (!alnum_at(text, size, a - 1)) return false;
-    return z >= size || text[z] == SEPARATOR || is_alnum(static_cast<unsigned char>(text[z]));
-}
-
-// The marks of the places text[i..i+64) (as far as size): bit b set where
-// text[i+b] is a carriage return without a line feed behind it or where a
-// needle's two test characters stand for a needle starting there.
-std::uint64_t marks_scalar(const char* text, long size, long i) {
-    const ByteFilter& f = plan.bytes;
+// The marks of the places text[i..i+64) (as far as size), as the kernel of
+// bytes.h gives them, a byte at a time: the plain byte loop, for the end of
+// the text and for processors without a kernel of their own.
+std::uint64_t marks(const BytePairs& f, const char* text, long size, long i) {
     std::uint64_t m = 0;
     for (int b = 0; b < 64 && i + b < size; ++b) {
         const long s = i + b;
-        if (text[s] == '\r' && (s + 1 >= size || text[s + 1] != '\n')) m |= std::uint64_t{1} << b;
-        for (int k = 0; k < f.n; ++k)
-            if (s + f.k1[k] < size && s + f.k2[k] < size && (text[s + f.k1[k]] | 0x20) == f.c1[k] &&
-                (text[s + f.k2[k]] | 0x20) == f.c2[k])
-                m |= std::uint64_t{1} << b;
+        bool mark = text[s] == '\r' && (s + 1 >= size || text[s + 1] != '\n');
+        for (int k = 0; k < f.n && !mark; ++k)
+            mark = s + f.k1[k] < size && s + f.k2[k] < size &&
+                   passes(static_cast<signed char>(text[s + f.k1[k]]), f.t1[k].low, f.t1[k].want) &&
+                   passes(static_cast<signed char>(text[s + f.k2[k]]), f.t2[k].low, f.t2[k].want);
+        if (mark) m |= std::uint64_t{1} << b;
     }
     return m;
 }
 
+// A kernel of the byte search: the places it looks at in one step, and its
+// blocks function; none for the plain byte loop.
+struct Kernel {
+    int width;
+    long (*blocks)(const BytePairs& f, const char* text, long i, long end, std::uint64_t* mask);
+};
+
+// Every kernel built for this processor family, widest first, the plain byte loop last.
+const Kernel KERNELS[] = {
 #if defined(__x86_64__) || defined(__i386__)
-// The first block of 64 places from i on, below end, that holds a mark (as
-// marks_scalar gives them); its marks into *mask. end when there is none. The
-// caller keeps every byte a block reads inside the text.
-__attribute__((target("avx512bw"))) long blocks_avx512(const char* text, long i, long end, std::uint64_t* mask) {
-    const ByteFilter& f = plan.bytes;
-    const __m512i low = _mm512_set1_epi8(0x20), cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n');
-    const __m512i c1 = _mm512_set1_epi8(f.c1[0]), c2 = _mm512_set1_epi8(f.c2[0]);
-    const long k1 = f.k1[0], k2 = f.k2[0];
-    for (; i < end; i += 64) {
-        const char* p = text + i;
-        const __m512i x = _mm512_loadu_si512(p);
-        const __m512i next = _mm512_loadu_si512(p + 1);
-        __mmask64 m = _mm512_mask_cmpneq_epi8_mask(_mm512_cmpeq_epi8_mask(x, cr), next, lf);
-        const __m512i a = _mm512_or_si512(_mm512_loadu_si512(p + k1), low);
-        const __m512i b = _mm512_or_si512(_mm512_loadu_si512(p + k2), low);
-        m |= _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, c1), b, c2);
-        for (int k = 1; k < f.n; ++k) {
-            const __m512i ak = _mm512_or_si512(_mm512_loadu_si512(p + f.k1[k]), low);
-            const __m512i bk = _mm512_or_si512(_mm512_loadu_si512(p + f.k2[k]), low);
-            m |= _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(ak, _mm512_set1_epi8(f.c1[k])), bk,
-                                             _mm512_set1_epi8(f.c2[k]));
-        }
-        if (m != 0) {
-            *mask = m;
-            return i;
-        }
-    }
-    *mask = 0;
-    return end;
-}
+    {64, blocks64},
+    {32, blocks32},
+    {16, blocks16},
+#endif
+    {1, nullptr},
+};
 
-// blocks_avx512 in blocks of 32 places, for a processor with AVX2.
-__attribute__((target("avx2"))) long blocks_avx2(const char* text, long i, long end, std::uint64_t* mask) {
-    const ByteFilter& f = plan.bytes;
-    const __m256i low = _mm256_set1_epi8(0x20), cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
-    const __m256i c1 = _mm256_set1_epi8(f.c1[0]), c2 = _mm256_set1_epi8(f.c2[0]);
-    const long k1 = f.k1[0], k2 = f.k2[0];
-    for (; i < end; i += 32) {
-        const char* p = text + i;
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-        __m256i m = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(x, cr));
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k1));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k2));
-        m = _mm256_or_si256(m, _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, low), c1),
-                                                _mm256_cmpeq_epi8(_mm256_or_si256(b, low), c2)));
-        for (int k = 1; k < f.n; ++k) {
-            const __m256i ak = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + f.k1[k]));
-            const __m256i bk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + f.k2[k]));
-            m = _mm256_or_si256(
-                m, _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(ak, low), _mm256_set1_epi8(f.c1[k])),
-                                    _mm256_cmpeq_epi8(_mm256_or_si256(bk, low), _mm256_set1_epi8(f.c2[k]))));
-        }
-        const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(m));
-        if (bits != 0) {
-            *mask = bits;
-            return i;
-        }
-    }
-    *mask = 0;
-    return end;
-}
-
-// blocks_avx512 in blocks of 16 places, for any x86-64 processor.
-long blocks_sse2(const char* text, long i, long end, std::uint64_t* mask) {
-    const ByteFilter& f = plan.bytes;
-    const __m128i low = _mm_set1_epi8(0x20), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; i < end; i += 16) {
-        const char* p = text + i;
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        __m128i m = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(x, cr));
-        for (int k = 0; k < f.n; ++k) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + f.k1[k]));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + f.k2[k]));
-            m = _mm_or_si128(m, _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, low), _mm_set1_epi8(f.c1[k])),
-                                              _mm_cmpeq_epi8(_mm_or_si128(b, low), _mm_set1_epi8(f.c2[k]))));
-        }
-        const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
-        if (bits != 0) {
-            *mask = bits;
-            return i;
-        }
-    }
-    *mask = 0;
-    return end;
-}
-
-// The widest blocks the processor takes: 64 places with AVX-512BW, 32 with
-// AVX2, else 16. Asked of the C library, which looked at start-up, where it can tell.
-int block_width() {
+// True when the processor runs the kernel. Asked of the C library, which
+// looked at start-up, where it can tell.
+bool runs(const Kernel& k) {
+#if defined(__x86_64__) || defined(__i386__)
 #ifdef CPU_FEATURE_ACTIVE
-    static const int width = CPU_FEATURE_ACTIVE(AVX512BW) ? 64 : CPU_FEATURE_ACTIVE(AVX2) ? 32 : 16;
+    if (k.width == 64) return CPU_FEATURE_ACTIVE(AVX512BW);
+    if (k.width == 32) return CPU_FEATURE_ACTIVE(AVX2);
+    if (k.width == 16) return CPU_FEATURE_ACTIVE(SSE2);
 #else
-    static const int width = __builtin_cpu_supports("avx512bw") ? 64 : __builtin_cpu_supports("avx2") ? 32 : 16;
+    if (k.width == 64) return __builtin_cpu_supports("avx512bw");
+    if (k.width == 32) return __builtin_cpu_supports("avx2");
+    if (k.width == 16) return __builtin_cpu_supports("sse2");
 #endif
-    return width;
+#endif
+    return k.blocks == nullptr;
 }
-#endif
 
-// The first block at or after i, below end, that holds a mark, its marks into
-// *mask and the number of places a block covers into *width; end when none.
-// Every byte a block reads is below end + reach + 64, inside the text.
-long next_block(const char* text, long size, long i, long end, std::uint64_t* mask, int* width) {
-#if defined(__x86_64__) || defined(__i386__)
-    (void)size;
-    *width = blockwidth == 16 || blockwidth == 32 ? blockwidth : block_width();
-    if (*width == 64) return blocks_avx512(text, i, end, mask);
-    return *width == 32 ? blocks_avx2(text, i, end, mask) : blocks_sse2(text, i, end, mask);
-#else
-    for (*width = 64; i < end; i += 64)
-        if ((*mask = marks_scalar(text, size, i)) != 0) return i;
-    *mask = 0;
-    return end;
-#endif
+// The widest kernel the processor runs, chosen once.
+const Kernel& widest() {
+    static const Kernel* const k = [] {
+        const Kernel* w = KERNELS;
+        while (!runs(*w)) ++w;
+        return w;
+    }();
+    return *k;
+}
+
+// FindCandidate with kernel k.
+long find(const Kernel& k, const char* text, long size, long from) {
+    if (!current()) PrepareMatch();
+    const ByteFilter& f = plan.bytes;
+    if (f.how != BYTES_FIND) return size;
+    // Blocks that start below this read inside the text; the plain loop reads nothing outside it.
+    const long blocked = k.blocks != nullptr ? size - f.reach - 64 : 0;
+    long i = from < 0 ? 0 : from;
+    while (i < size) {
+        std::uint64_t mask;
+        int width = 64;
+        long at = i;
+        if (i < blocked) {
+            width = k.width;
+            at = k.blocks(f.pairs, text, i, blocked, &mask);
+            if (mask == 0) {
+                i = at;
+                continue;
+            }
+        } else {
+            mask = marks(f.pairs, text, size, i);
+        }
+        long next = at + width;
+        for (; mask != 0; mask &= mask - 1) {
+            const long s = at + __builtin_ctzll(mask);
+            if (s < i) continue;  // inside a run of carriage returns already looked at
+            if (text[s] == '\r') {
+                if (cr_joins(text, size, s, &i)) return s;
+                if (i > next) next = i;
+                continue;
+            }
+            for (int n = 0; n < f.pairs.n; ++n)
+                if (raw_word(text, size, s, f.needle[n])) return s;
+        }
+        i = next;
+    }
+    return size;
 }
 
 }  // namespace
-
-int blockwidth;
-
-int WidestBlock() {
-#if defined(__x86_64__) || defined(__i386__)
-    return block_width();
-#else
-    return 64;
-#endif
-}
 
 // Works out, for the words and flags now set, which words a record must hold
 // for SearchLine to answer 1: every word, every required word and one optional
@@ -457,15 +351,12 @@ void PrepareMatch() {
 }
 
 // 0 when the record in line cannot match: a word that the search needs does
-// not occur in the text behind the head, compared without case, at the start
-// of a word and, unless 28 long, at its end. 1 when it may match.
+// not stand as a word in the text behind the head. 1 when it may match.
 int MayMatch() {
     if (!current()) PrepareMatch();
     if (plan.never) return 0;
     if (plan.nall == 0 && !plan.useany) return 1;
-    const char* p = line;
-    for (int i = 0; i < 3; ++i) p = skip_word(p);  // book, chapter, verse
-    const int from = static_cast<int>(p - line);
+    const char* from = after_head(line);
     for (int k = 0; k < plan.nall; ++k)
         if (!occurs(plan.all[k], from)) return 0;
     if (!plan.useany) return 1;
@@ -486,39 +377,19 @@ int ByteSearch() {
 // needs may start as MayMatch would find it in the record ReadVerse gives, or
 // where carriage returns that ReadVerse drops change the words of a record;
 // size when there is none. Every record MayMatch lets through holds such a
-// place behind its head. Reads nothing outside text[0..size).
-long FindCandidate(const char* text, long size, long from) {
-    if (!current()) PrepareMatch();
-    const ByteFilter& f = plan.bytes;
-    if (f.how != BYTES_FIND) return size;
-    const long blocked = size - f.reach - 64;  // blocks starting below this read inside the text
-    long i = from < 0 ? 0 : from;
-    while (i < size) {
-        std::uint64_t mask;
-        int width = 64;
-        long at = i;
-        if (i < blocked) {
-            at = next_block(text, size, i, blocked, &mask, &width);
-            if (mask == 0) {
-                i = at;
-                continue;
-            }
-        } else {
-            mask = marks_scalar(text, size, i);
-        }
-        long next = at + width;
-        for (; mask != 0; mask &= mask - 1) {
-            const long s = at + __builtin_ctzll(mask);
-            if (s < i) continue;  // inside a run of carriage returns already looked at
-            if (text[s] == '\r') {
-                if (cr_joins(text, size, s, &i)) return s;
-                if (i > next) next = i;
-                continue;
-            }
-            for (int k = 0; k < f.n; ++k)
-                if (raw_word(text, size, s, f.needle[k])) return s;
-        }
-        i = next;
-    }
-    return size;
+// place behind its head. Reads nothing outside text[0..size). Looks with the
+// widest kernel the processor runs.
+long FindCandidate(const char* text, long size, long from) { return find(widest(), text, size, from); }
+
+int ByteKernels(int* widths) {
+    int n = 0;
+    for (const Kernel& k : KERNELS)
+        if (runs(k)) widths[n++] = k.width;
+    return n;
+}
+
+long FindCandidateIn(int width, const char* text, long size, long from) {
+    for (const Kernel& k : KERNELS)
+        if (k.width == width && runs(k)) return find(k, text, size, from);
+    return -1;
 }

@@ -2,7 +2,7 @@
 // and the reader share.
 #include <cstring>
 
-#include "store/ascii.h"
+#include "store/letters.h"
 #include "words.h"
 
 int cross, cond, hybrid;
@@ -15,26 +15,24 @@ const char* rawend;
 char lne[LNELEN];
 int ctr;
 
-// The next word of the text at ptr: the first run of letters and digits (at
-// most 28 of them) upper-cased into wrd. With search 1 also the raw token, the
-// printable run that starts at the word, into w2 (cut at 29 characters), rawend
-// just behind that run, and rt: 1 when the run ends in a line feed that is not
-// the text's last character.
+// The next word of the text at ptr (as next_word cuts it), folded into wrd.
+// With search 1 also the raw token, the run of letters, digits and
+// punctuation that starts at the word, into w2 (cut at 29 characters),
+// rawend just behind that run, and rt: 1 when the run ends in a line feed
+// that is not the text's last character.
 // Returns the position just behind the letters taken; at the end of the text
 // wrd is empty and the position is that of the NUL. Never reads past the NUL.
 const char* GetNextWord(const char* ptr, char* wrd, char* w2) {
-    const char* p = ptr;
-    while (*p != '\0' && !is_alnum(static_cast<unsigned char>(*p))) ++p;
-    const char* at = p;  // the word's first letter or digit, or the NUL
-
+    const char* at;  // the word's first letter or digit, or the NUL
+    const char* p = next_word(ptr, &at);
     int n = 0;
-    while (n < WORDLEN - 2 && is_alnum(static_cast<unsigned char>(*p))) wrd[n++] = upcase(*p++);
+    for (const char* q = at; q < p; ++q) wrd[n++] = fold(static_cast<unsigned char>(*q));
     wrd[n] = '\0';
 
     if (search == 1) {
         const char* e = at;
         int k = 0;
-        for (; static_cast<unsigned char>(*e) >= 0x21 && static_cast<unsigned char>(*e) <= 0x7E; ++e)
+        for (; is_graph(static_cast<unsigned char>(*e)); ++e)
             if (k < WORDLEN - 1) w2[k++] = *e;
         w2[k] = '\0';
         rawend = e;

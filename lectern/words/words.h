@@ -11,7 +11,7 @@ constexpr int WORDLEN = 30;  // one word field: a word of up to 28 characters, o
 constexpr int LNELEN = 60;   // a typed word line of up to 59 characters and its NUL
 
 extern int cross, cond, hybrid;      // the kind of search: all 0 for one word
-extern char Words[NWORDS][WORDLEN];  // the search words, upper-case, in the order typed
+extern char Words[NWORDS][WORDLEN];  // the search words, folded (store/letters.h), in the order typed
 extern int words;                    // valid entries of Words (1, with an empty entry, until a search sets it)
 extern int divisor;                  // hybrid: Words[0] to Words[divisor - 1] are required, the rest optional
 extern int search;                   // 1 while the result browser runs: the reader shows the search words in green
@@ -20,8 +20,8 @@ extern const char* rawend;           // after GetNextWord with search 1: just be
 extern char lne[LNELEN];             // the search dialog's typed line
 extern int ctr;                      // the search dialog's word counter: the next free entry of Words
 
-// The next word of the text at ptr, upper-cased into wrd (28 characters at
-// most); with search 1 also its raw token into w2 (29 at most), rt and rawend.
+// The next word of the text at ptr, folded into wrd (28 characters at most);
+// with search 1 also its raw token into w2 (29 at most), rt and rawend.
 // Returns the position just behind the word, or that of the NUL when no word is left.
 const char* GetNextWord(const char* ptr, char* wrd, char* w2);
 void AddWords();  // the words of lne into Words from entry ctr on, up to 20
@@ -56,12 +56,13 @@ int ByteSearch();
 // offset behind its head (MayMatch may let through a few more, which
 // SearchLine then turns away). Reads nothing outside text[0..size).
 long FindCandidate(const char* text, long size, long from);
-// The bytes the byte search looks at in one step: 0 (the start) for the widest
-// blocks the processor takes, which WidestBlock tells (64 with AVX-512, 32
-// with AVX2, else 16 on x86-64); 16 or 32 for narrower ones, so that the tests
-// run every way the processor can.
-extern int blockwidth;
-int WidestBlock();
+// For the tests, the kernels of the byte search this processor runs: the
+// places each looks at in one step into widths (64, 32, 16 as the processor
+// takes them, 1 for the plain byte loop, which every processor runs), the
+// widest first; returns how many. FindCandidateIn is FindCandidate with the
+// kernel of that width (-1 when there is none); FindCandidate itself uses the widest.
+int ByteKernels(int* widths);
+long FindCandidateIn(int width, const char* text, long size, long from);
 
 // ---- the match list ----------------------------------------------------------------------
 constexpr int NMATCH = 500;  // matches kept at most

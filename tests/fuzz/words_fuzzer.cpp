@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "store/ascii.h"
 #include "store/bookstream.h"
+#include "store/letters.h"
 #include "store/scan.h"
 #include "store/store.h"
 #include "words/words.h"
@@ -80,7 +80,7 @@ std::vector<Token> tokens_of(const char* text) {
 
 std::string upper(const char* text, const Token& t) {
     std::string s(text + t.from, t.to - t.from);
-    for (char& ch : s) ch = upcase(ch);
+    for (char& ch : s) ch = fold(static_cast<unsigned char>(ch));
     return s;
 }
 
@@ -149,14 +149,14 @@ void check_scanner(const char* text) {
     check(PutWords(text, n) == static_cast<int>(toks.size()) && n == NWORDS, "PutWords counts otherwise");
 }
 
-// Every entry up to ctr holds a word GetNextWord makes: 1 to 28 upper-case letters and digits.
+// Every entry up to ctr holds a word GetNextWord makes: 1 to 28 letters and digits, each its own fold.
 void check_list() {
     check(ctr >= 0 && ctr <= NWORDS, "ctr is outside the word list");
     for (int i = 0; i < ctr; ++i) {
         const std::size_t l = strnlen(Words[i], WORDLEN);
         check(l >= 1 && l <= MAXWORD, "a word-list entry of the wrong length");
         for (std::size_t j = 0; j < l; ++j)
-            check(alnum(Words[i][j]) && upcase(Words[i][j]) == Words[i][j], "a word-list entry not upper-case");
+            check(is_folded(static_cast<unsigned char>(Words[i][j])), "a word-list entry not folded");
     }
 }
 
@@ -221,14 +221,7 @@ void check_bytes(const std::string& text, int may, int hit) {
     const long first = FindCandidate(bytes.get(), n, head);
     check(first >= head && first <= n, "FindCandidate gave a place before where it was asked to look");
     if (hit == 1) check(first < n, "FindCandidate gave no place in a record that SearchLine takes");
-    // MayMatch compares each byte | 0x20, so it takes a control byte 0x10 to
-    // 0x19 for a digit, where the bytes may hold a carriage return between
-    // it and a digit before (dropped by ReadVerse); such a record can never
-    // match, and FindCandidate may pass it over. Any other it lets through
-    // has a place.
-    bool folds = false;
-    for (const char* q = line; *q != '\0'; ++q) folds = folds || (*q >= 0x10 && *q <= 0x19);
-    if (may == 1 && !folds) check(first < n, "FindCandidate gave no place in a record that MayMatch lets through");
+    if (may == 1) check(first < n, "FindCandidate gave no place in a record that MayMatch lets through");
     for (long from : {0L, n / 2, n - 1, n, -1L}) {
         const long c = FindCandidate(bytes.get(), n, from);
         check(c >= (from < 0 ? 0 : from) && c <= n, "FindCandidate gave a place outside where it was asked to look");

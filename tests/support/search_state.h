@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "store/ascii.h"
+#include "store/letters.h"
 #include "store/store.h"
 #include "words/words.h"
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -166,6 +167,50 @@ void set_search(const Search& s) {
     type_words(s.typed, s.optional);
 }
 
+// ---- the kernels of the byte search -------------------------------------------------------
+
+// The places FindCandidateIn gives with the kernel of this width in text (in
+// a buffer just as long, so that a read past its end is caught), asked from
+// each of starts on and then from behind each place it gave, to the end.
+std::vector<long> places(int width, const std::string& text, const std::vector<long>& starts) {
+    const long n = static_cast<long>(text.size());
+    std::unique_ptr<char[]> bytes(new char[text.size() + (text.empty() ? 1 : 0)]);
+    std::memcpy(bytes.get(), text.data(), text.size());
+    std::vector<long> out;
+    for (long from : starts) {
+        for (int guard = 0; guard <= n + 1; ++guard) {
+            const long c = FindCandidateIn(width, bytes.get(), n, from);
+            out.push_back(c);
+            if (c < 0 || c >= n) break;
+            from = c + 1;
+        }
+        out.push_back(-2);
+    }
+    return out;
+}
+
+// Every kernel the processor runs against the plain byte loop (width 1), from
+// the start of text and from each of starts, for the search now set.
+::testing::AssertionResult same_places(const std::string& text, std::vector<long> starts) {
+    starts.insert(starts.begin(), 0);
+    int widths[8];
+    const int n = ByteKernels(widths);
+    if (n < 1 || widths[n - 1] != 1) return ::testing::AssertionFailure() << "no plain byte loop among the kernels";
+    const std::vector<long> want = places(1, text, starts);
+    for (int k = 0; k + 1 < n; ++k) {
+        if (k > 0 && widths[k] >= widths[k - 1]) return ::testing::AssertionFailure() << "kernels out of order";
+        const std::vector<long> got = places(widths[k], text, starts);
+        if (got == want) continue;
+        std::size_t i = 0;
+        while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+        return ::testing::AssertionFailure()
+               << "the kernel of width " << widths[k] << " gives place "
+               << (i < got.size() ? std::to_string(got[i]) : "none") << " where the plain loop gives "
+               << (i < want.size() ? std::to_string(want[i]) : "none") << " (answer " << i << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // ---- the King James Version -----------------------------------------------------------
 
 class ScanBooksKjv : public KjvFixture {};
@@ -178,19 +223,23 @@ TEST_F(ScanBooksKjv, EverySearchInEveryModeOverAllBooks) {
     }
 }
 
-// The byte search in blocks of 16, 32 and 64 places, as far as the processor
-// takes them: the same scan as reading every record, on the KJV.
-TEST_F(ScanBooksKjv, EveryBlockWidthTheProcessorTakes) {
-    for (int w : {16, 32, 64}) {
-        if (w > WidestBlock()) continue;
-        blockwidth = w;
-        for (const Search& s : SEARCHES) {
-            SCOPED_TRACE(search_name(s) + " in blocks of " + std::to_string(w));
-            set_search(s);
-            EXPECT_TRUE(same_scan(0, NBOOKS - 1, {0, 1, 150}));
+// Every kernel of the byte search the processor runs gives the places the
+// plain byte loop gives, in every book of the KJV.
+TEST_F(ScanBooksKjv, EveryKernelFindsThePlacesOfThePlainLoop) {
+    for (const Search& s : SEARCHES) {
+        SCOPED_TRACE(search_name(s));
+        set_search(s);
+        for (int c = 0; c < NBOOKS; ++c) {
+            BookFile* fp = OpenBook(booklist[c]);
+            ASSERT_NE(fp, nullptr) << booklist[c];
+            long size = 0;
+            const char* bytes = bbytes(fp, &size);
+            ASSERT_NE(bytes, nullptr) << booklist[c];
+            const std::string text(bytes, static_cast<std::size_t>(size));
+            CloseBook(fp);
+            ASSERT_TRUE(same_places(text, {size / 3, size - 70})) << booklist[c];
         }
     }
-    blockwidth = 0;
 }
 
 TEST_F(ScanBooksKjv, RangesAndHooksThatEndTheScan) {
@@ -207,7 +256,7 @@ TEST_F(ScanBooksKjv, RangesAndHooksThatEndTheScan) {
     stop_found = 499;
     EXPECT_TRUE(same_scan(0, NBOOKS - 1));
     stop_found = -1;
-    search = 1;  // as after the result browser: SearchLine leaves rt and rawend
+    search = 1;  // as after the result browser: the scan leaves rt and rawend alone
     EXPECT_TRUE(same_scan(0, 4));
 }
 
@@ -421,21 +470,18 @@ std::string random_book(std::mt19937& rng) {
     return book;
 }
 
-// Random books in blocks of 16, 32 and 64 places, as far as the processor takes them.
-TEST_F(ScanBooksDamaged, RandomBooksInEveryBlockWidth) {
-    for (int w : {16, 32, 64}) {
-        if (w > WidestBlock()) continue;
-        blockwidth = w;
-        std::mt19937 rng(static_cast<unsigned>(7 * w));
-        for (int round = 0; round < 40; ++round) {
-            dir.put("GEN.TXT", random_book(rng));
-            const Search& s = SEARCHES[rng() % (sizeof SEARCHES / sizeof SEARCHES[0])];
-            set_search(s);
-            ASSERT_TRUE(same_scan(0, 0, {static_cast<long>(rng() % 40)}))
-                << "blocks of " << w << ", round " << round << ", " << search_name(s);
-        }
+// Random books: every kernel the processor runs gives the places the plain
+// byte loop gives.
+TEST_F(ScanBooksDamaged, RandomBooksInEveryKernel) {
+    std::mt19937 rng(20240613);
+    for (int round = 0; round < 300; ++round) {
+        const std::string book = random_book(rng);
+        const Search& s = SEARCHES[rng() % (sizeof SEARCHES / sizeof SEARCHES[0])];
+        set_search(s);
+        const long n = static_cast<long>(book.size());
+        ASSERT_TRUE(same_places(book, {n > 0 ? static_cast<long>(rng() % static_cast<unsigned long>(n)) : 0, -1}))
+            << "round " << round << ", " << search_name(s);
     }
-    blockwidth = 0;
 }
 
 TEST_F(ScanBooksDamaged, RandomBooksAndSearches) {

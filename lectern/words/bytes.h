@@ -1,0 +1,88 @@
+// The byte search's kernel: where in a book's bytes a word the search needs
+// may start. It only proposes places; the word rule (store/letters.h)
+// decides. Written once, generic over the number of places it looks at in
+// one step; each width is compiled in a file of its own (bytes16.cpp,
+// bytes32.cpp, bytes64.cpp) for the instructions it needs, and the plain
+// byte loop in prefilter.cpp serves every other processor.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "words.h"
+
+// A test of one byte: it passes when (byte | low) == want. Made from the
+// forms of a character that fold to it, so that every form passes (a
+// letter's two cases: low 0x20; a digit: low 0).
+struct ByteTest {
+    signed char low;
+    signed char want;
+};
+
+// Whether the bytes x pass the test of low and want: one byte, or a vector
+// of them against a byte or a vector of the same.
+template <class Bytes, class Byte>
+inline auto passes(Bytes x, Byte low, Byte want) {
+    return (x | low) == want;
+}
+
+// What the kernel looks for: for each of n needles (1 or more), the two
+// bytes at places k1 and k2 from where the needle would start, tested at once.
+struct BytePairs {
+    int n;
+    int k1[NWORDS], k2[NWORDS];
+    ByteTest t1[NWORDS], t2[NWORDS];
+};
+
+// The first block of W places from i on, below end, that holds a mark: a
+// carriage return without a line feed behind it, or a place where both test
+// bytes of a needle pass; its marks (bit b for place i + b) into *mask. end
+// when there is none. The caller keeps every byte a block reads inside the
+// text: up to W bytes from i + W - 1 + the furthest test place (at least 1).
+long blocks16(const BytePairs& f, const char* text, long i, long end, std::uint64_t* mask);  // SSE2
+long blocks32(const BytePairs& f, const char* text, long i, long end, std::uint64_t* mask);  // AVX2
+long blocks64(const BytePairs& f, const char* text, long i, long end, std::uint64_t* mask);  // AVX-512BW
+
+namespace {
+
+// W bytes at once, and their top bits as a mask; bits is defined by the file
+// of each width.
+template <int W>
+struct Lanes {
+    typedef signed char Bytes __attribute__((vector_size(W)));
+    static std::uint64_t bits(Bytes m);
+    static Bytes load(const char* p) {
+        Bytes x;
+        std::memcpy(&x, p, W);
+        return x;
+    }
+    static Bytes splat(signed char c) { return Bytes{} + c; }
+};
+
+// The kernel of blocks16, blocks32 and blocks64, in blocks of W places. The
+// first needle's tests are made ready before the loop; most searches have one.
+template <int W>
+long find_block(const BytePairs& f, const char* text, long i, long end, std::uint64_t* mask) {
+    using L = Lanes<W>;
+    using Bytes = typename L::Bytes;
+    const Bytes cr = L::splat('\r'), lf = L::splat('\n');
+    const Bytes low1 = L::splat(f.t1[0].low), want1 = L::splat(f.t1[0].want);
+    const Bytes low2 = L::splat(f.t2[0].low), want2 = L::splat(f.t2[0].want);
+    for (; i < end; i += W) {
+        const char* p = text + i;
+        Bytes m = (L::load(p) == cr) & (L::load(p + 1) != lf);
+        m |= passes(L::load(p + f.k1[0]), low1, want1) & passes(L::load(p + f.k2[0]), low2, want2);
+        for (int k = 1; k < f.n; ++k)
+            m |= passes(L::load(p + f.k1[k]), f.t1[k].low, f.t1[k].want) &
+                 passes(L::load(p + f.k2[k]), f.t2[k].low, f.t2[k].want);
+        const std::uint64_t b = L::bits(m);
+        if (b != 0) {
+            *mask = b;
+            return i;
+        }
+    }
+    *mask = 0;
+    return end;
+}
+
+}  // namespace
