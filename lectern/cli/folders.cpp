@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
-#include "store/ascii.h"
 #include "store/bookdir.h"
+#include "store/letters.h"
 #include "store/store.h"
 
 #ifndef VERSICULATOR_DATADIR
