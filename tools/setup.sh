@@ -20,6 +20,7 @@ TEST_PACKAGES=(
   tmux                                       # end-to-end runs on a real terminal
   imagemagick netpbm                         # outside PCX encoders for titlepic's tests
   sword-text-web                             # a second Bible for the import tests
+  sword-text-sparv python3                   # the Spanish Bible for the accented letters, and their count in Python
   hyperfine                                  # bench/search_bench.sh: timing whole runs
   groff-base                                 # the manual pages rendered with warnings on
   dpkg-dev file                              # the Debian package: dpkg-shlibdeps, and the tests' look at its programs
