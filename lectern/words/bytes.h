@@ -23,11 +23,14 @@ struct ByteTest {
 // Whether the bytes x pass the test of low and want: one byte, or a vector
 // of them against bytes or vectors of the same. With wide, every byte from
 // 0x80 on passes too: the accented forms of the characters that have them,
-// and a few more places for the word rule to turn away.
+// and a few more places for the word rule to turn away. (low and want are
+// below 0x80, so (x | low) ^ want is 0 for a form, has its top bit set, and
+// is below 0 as a signed byte, for every byte from 0x80 on, and is above 0
+// for the rest.)
 template <bool wide = true, class Bytes, class Byte>
 inline auto passes(Bytes x, Byte low, Byte want) {
     if constexpr (wide)
-        return ((x | low) == want) | (x < 0);
+        return ((x | low) ^ want) <= 0;
     else
         return (x | low) == want;
 }
