@@ -78,3 +78,48 @@ int utf8_encode(char32_t cp, char* out) {
     out[3] = static_cast<char>(0x80 | (cp & 0x3F));
     return 4;
 }
+
+// ---- reading UTF-8 -------------------------------------------------------------
+
+char32_t utf8_decode(const char* s, std::size_t n, std::size_t* i) {
+    const auto b = static_cast<unsigned char>(s[*i]);
+    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
+    bool ok = extra >= 0 && *i + static_cast<std::size_t>(extra) < n;
+    for (int k = 1; ok && k <= extra; ++k) {
+        const auto t = static_cast<unsigned char>(s[*i + static_cast<std::size_t>(k)]);
+        ok = (t & 0xC0) == 0x80;
+        c = (c << 6) | (t & 0x3Fu);
+    }
+    static const char32_t least[4] = {0, 0x80, 0x800, 0x10000};  // shorter forms are overlong
+    if (!ok || c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++*i;
+        return 0xFFFD;
+    }
+    *i += static_cast<std::size_t>(extra) + 1;
+    return c;
+}
+
+// ---- Latin letters without their accents ----------------------------------------
+
+namespace {
+
+// U+00C0 to U+017F, each as its letters without accents.
+const char* const LATIN_BASE[192] = {
+    "A", "A", "A",  "A",  "A", "A", "Ae", "C", "E", "E",  "E", "E", "I", "I", "I",  "I",  // U+00C0 À Á Â Ã Ä Å Æ Ç ...
+    "D", "N", "O",  "O",  "O", "O", "O",  "x", "O", "U",  "U", "U", "U", "Y", "Th", "ss",  // U+00D0 Ð Ñ Ò ... × Ø ...
+    "a", "a", "a",  "a",  "a", "a", "ae", "c", "e", "e",  "e", "e", "i", "i", "i",  "i",  // U+00E0 à á â ã ä å æ ç ...
+    "d", "n", "o",  "o",  "o", "o", "o",  "/", "o", "u",  "u", "u", "u", "y", "th", "y",  // U+00F0 ð ñ ò ... ÷ ø ...
+    "A", "a", "A",  "a",  "A", "a", "C",  "c", "C", "c",  "C", "c", "C", "c", "D",  "d",  // U+0100 Ā ā Ă ă Ą ą Ć ć ...
+    "D", "d", "E",  "e",  "E", "e", "E",  "e", "E", "e",  "E", "e", "G", "g", "G",  "g",  // U+0110
+    "G", "g", "G",  "g",  "H", "h", "H",  "h", "I", "i",  "I", "i", "I", "i", "I",  "i",  // U+0120
+    "I", "i", "IJ", "ij", "J", "j", "K",  "k", "k", "L",  "l", "L", "l", "L", "l",  "L",  // U+0130
+    "l", "L", "l",  "N",  "n", "N", "n",  "N", "n", "'n", "N", "n", "O", "o", "O",  "o",  // U+0140
+    "O", "o", "OE", "oe", "R", "r", "R",  "r", "R", "r",  "S", "s", "S", "s", "S",  "s",  // U+0150
+    "S", "s", "T",  "t",  "T", "t", "T",  "t", "U", "u",  "U", "u", "U", "u", "U",  "u",  // U+0160
+    "U", "u", "U",  "u",  "W", "w", "Y",  "y", "Y", "Z",  "z", "Z", "z", "Z", "z",  "s",  // U+0170
+};
+
+}  // namespace
+
+const char* latin_base(char32_t cp) { return cp >= 0xC0 && cp < 0x180 ? LATIN_BASE[cp - 0xC0] : nullptr; }

@@ -19,7 +19,7 @@ TEST_PACKAGES=(
   clang                                      # the fuzz targets (their runtime: see below)
   tmux                                       # end-to-end runs on a real terminal
   imagemagick netpbm                         # outside PCX encoders for titlepic's tests
-  sword-text-web sword-text-sparv            # the World English and the Spanish Reina-Valera 1909: more Bibles for the tests
+  sword-text-web sword-text-sparv python3    # the World English and the Spanish Reina-Valera 1909, and a count of its words in Python
   hyperfine                                  # bench/search_bench.sh: timing whole runs
   groff-base                                 # the manual pages rendered with warnings on
   dpkg-dev file lintian                      # the Debian package: dpkg-buildflags, dpkg-shlibdeps, the tests' look at it

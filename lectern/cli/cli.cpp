@@ -80,8 +80,9 @@ const char* const USAGE =
     "versiculator-import MODULE imports a SWORD Bible there (the King James\n"
     "Version without MODULE).\n"
     "\n"
-    "Words are whole words of letters and digits, compared without case; 20 in\n"
-    "all at most, 28 characters each. Each verse is printed on one line, as\n"
+    "Words are whole words of letters and digits, compared without case and\n"
+    "accents (coraz\xc3\xb3n, corazon and CORAZ\xc3\x93N are one word); 20 in all at\n"
+    "most, 28 characters each. Each verse is printed on one line, as\n"
     "\"JOH 3:16 For God so loved ...\", in UTF-8; with several Bibles as\n"
     "\"kjv JOH 3:16 For God so loved ...\".\n"
     "\n"
@@ -454,6 +455,30 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
     return true;
 }
 
+// A word line of the command line in code page 437, as the full screen takes
+// typed keys: a UTF-8 character the page has as its byte, a Latin letter it
+// lacks as its letters without accents (Ó as O), a combining accent dropped
+// (so that a decomposed ó is o), any other character as '?', which parts
+// words; a byte that is no UTF-8 as the code page 437 byte it is.
+std::string typed_words(const char* arg) {
+    std::string out;
+    const std::size_t n = std::strlen(arg);
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t at = i;
+        const char32_t cp = utf8_decode(arg, n, &i);
+        const int b = unicode_cp437(cp);
+        if (cp == 0xFFFD && i == at + 1)
+            out += arg[at];
+        else if (b >= 0)
+            out += static_cast<char>(b);
+        else if (const char* base = latin_base(cp))
+            out += base;
+        else if (cp < 0x300 || cp >= 0x370)
+            out += '?';
+    }
+    return out;
+}
+
 // Sets Words, words, divisor and the mode flags from --search and --any, as
 // the dialog would from its word lines. False with a message when a line
 // holds no word.
@@ -461,7 +486,7 @@ bool set_words(const Request& rq) {
     search = 0;
     int n = 0, seen = 0;
     if (rq.all != nullptr) {
-        seen += PutWords(rq.all, n);
+        seen += PutWords(typed_words(rq.all).c_str(), n);
         if (n == 0) {
             fail("no word to search for in --search '%s'", shown(rq.all));
             return false;
@@ -469,7 +494,7 @@ bool set_words(const Request& rq) {
     }
     divisor = n;
     if (rq.any != nullptr) {
-        const int more = PutWords(rq.any, n);
+        const int more = PutWords(typed_words(rq.any).c_str(), n);
         if (more == 0) {
             fail("no word to search for in --any '%s'", shown(rq.any));
             return false;

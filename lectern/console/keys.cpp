@@ -284,7 +284,15 @@ int KeyDecoder::step_utf8(std::uint8_t byte, int* out, bool* again) {
     for (int i = 1; i < need; ++i) cp = cp << 6 | (buf_[i] & 0x3Fu);
     len_ = 0;
     int b = unicode_cp437(cp);
-    if (b < 0x80) return 0;  // not on the page, or a control glyph that no key types
-    out[0] = key_for_char(static_cast<std::uint8_t>(b));
-    return 1;
+    if (b >= 0x80) {
+        out[0] = key_for_char(static_cast<std::uint8_t>(b));
+        return 1;
+    }
+    // A Latin letter the page lacks types its letters without accents (Ó
+    // types O, Œ types O and E), as the Bible import writes it; any other
+    // character off the page, or a control glyph, types nothing.
+    const char* base = latin_base(cp);
+    int n = 0;
+    for (; base != nullptr && base[n] != '\0'; ++n) out[n] = key_for_char(static_cast<std::uint8_t>(base[n]));
+    return n;
 }

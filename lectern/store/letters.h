@@ -14,15 +14,40 @@ enum LetterClass : unsigned char {
     BLANK = 1,   // space, tab, line feed, vertical tab, form feed, carriage return
     PUNCT = 2,   // any other printable ASCII character, 0x21-0x7E
     DIGIT = 3,   // '0'-'9'
-    LETTER = 4,  // 'A'-'Z', 'a'-'z'
+    LETTER = 4,  // 'A'-'Z', 'a'-'z', and the letters of the page from 0x80 on (HIGH_FOLDS)
 };
 
 // One byte as words see it: its class, and what it is compared as inside a
-// word (its fold): a letter's upper case, a digit itself, 0 for the rest.
-// Two words are the same word when their folds are the same, byte for byte.
+// word (its fold): a letter's base letter in upper case, a digit itself, 0
+// for the rest. Two words are the same word when their folds are the same,
+// byte for byte, so case and accents make no difference.
 struct Letter {
     LetterClass cls;
     char fold;
+};
+
+// The letters of code page 437 from 0x80 on, by what they fold to: the
+// accented letters to their base letter in upper case; æ and Æ, which have
+// none, to Æ, and ß to itself. 0 for a byte that is no letter (currency
+// signs, ª and º, punctuation, box drawing, Greek, mathematics).
+constexpr unsigned char AE = 0x92, SZ = 0xE1;  // Æ and ß
+constexpr unsigned char HIGH_FOLDS[128] = {
+    'C', 'U', 'E', 'A', 'A', 'A', 'A', 'C',  // 0x80  Ç ü é â ä à å ç
+    'E', 'E', 'E', 'I', 'I', 'I', 'A', 'A',  // 0x88  ê ë è ï î ì Ä Å
+    'E', AE,  AE,  'O', 'O', 'O', 'U', 'U',  // 0x90  É æ Æ ô ö ò û ù
+    'Y', 'O', 'U', 0,   0,   0,   0,   0,    // 0x98  ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+    'A', 'I', 'O', 'U', 'N', 'N', 0,   0,    // 0xA0  á í ó ú ñ Ñ ª º
+    0,   0,   0,   0,   0,   0,   0,   0,    // 0xA8  ¿ ⌐ ¬ ½ ¼ ¡ « »
+    0,   0,   0,   0,   0,   0,   0,   0,    // 0xB0  shades and box drawing
+    0,   0,   0,   0,   0,   0,   0,   0,    // 0xB8
+    0,   0,   0,   0,   0,   0,   0,   0,    // 0xC0
+    0,   0,   0,   0,   0,   0,   0,   0,    // 0xC8
+    0,   0,   0,   0,   0,   0,   0,   0,    // 0xD0
+    0,   0,   0,   0,   0,   0,   0,   0,    // 0xD8
+    0,   SZ,  0,   0,   0,   0,   0,   0,    // 0xE0  α ß Γ π Σ σ µ τ
+    0,   0,   0,   0,   0,   0,   0,   0,    // 0xE8  Greek and mathematics
+    0,   0,   0,   0,   0,   0,   0,   0,    // 0xF0
+    0,   0,   0,   0,   0,   0,   0,   0,    // 0xF8  ... and the no-break space
 };
 
 // The class and fold of byte c.
@@ -32,6 +57,7 @@ constexpr Letter letter_of(int c) {
     if (c >= '0' && c <= '9') return {DIGIT, static_cast<char>(c)};
     if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return {BLANK, 0};
     if (c >= 0x21 && c <= 0x7E) return {PUNCT, 0};
+    if (c >= 0x80 && HIGH_FOLDS[c - 0x80] != 0) return {LETTER, static_cast<char>(HIGH_FOLDS[c - 0x80])};
     return {OTHER, 0};
 }
 

@@ -11,19 +11,28 @@
 
 #include "words.h"
 
-// A test of one byte: it passes when (byte | low) == want. Made from the
-// forms of a character that fold to it, so that every form passes (a
-// letter's two cases: low 0x20; a digit: low 0).
+// A test of one byte, made from the forms of a character (the bytes that
+// fold to it) below 0x80, so that each of them passes: (byte | low) == want
+// (a letter's two cases: low 0x20; a digit: low 0; no form there: low 1,
+// want 0). Forms from 0x80 on are let through by the kernel's wide tests.
 struct ByteTest {
     signed char low;
     signed char want;
 };
 
 // Whether the bytes x pass the test of low and want: one byte, or a vector
-// of them against a byte or a vector of the same.
-template <class Bytes, class Byte>
+// of them against bytes or vectors of the same. With wide, every byte from
+// 0x80 on passes too: the accented forms of the characters that have them,
+// and a few more places for the word rule to turn away. (low and want are
+// below 0x80, so (x | low) ^ want is 0 for a form, has its top bit set, and
+// is below 0 as a signed byte, for every byte from 0x80 on, and is above 0
+// for the rest.)
+template <bool wide = true, class Bytes, class Byte>
 inline auto passes(Bytes x, Byte low, Byte want) {
-    return (x | low) == want;
+    if constexpr (wide)
+        return ((x | low) ^ want) <= 0;
+    else
+        return (x | low) == want;
 }
 
 // What the kernel looks for: for each of n needles (1 or more), the two
@@ -32,6 +41,7 @@ struct BytePairs {
     int n;
     int k1[NWORDS], k2[NWORDS];
     ByteTest t1[NWORDS], t2[NWORDS];
+    bool wide;  // some character tested has forms from 0x80 on: every byte from there passes
 };
 
 // The first block of W places from i on, below end, that holds a mark: a
@@ -59,9 +69,10 @@ struct Lanes {
     static Bytes splat(signed char c) { return Bytes{} + c; }
 };
 
-// The kernel of blocks16, blocks32 and blocks64, in blocks of W places. The
-// first needle's tests are made ready before the loop; most searches have one.
-template <int W>
+// The kernel of blocks16, blocks32 and blocks64, in blocks of W places,
+// with or without the bytes from 0x80 on (wide). The first needle's tests
+// are made ready before the loop; most searches have one.
+template <int W, bool wide>
 long find_block(const BytePairs& f, const char* text, long i, long end, std::uint64_t* mask) {
     using L = Lanes<W>;
     using Bytes = typename L::Bytes;
@@ -71,10 +82,12 @@ long find_block(const BytePairs& f, const char* text, long i, long end, std::uin
     for (; i < end; i += W) {
         const char* p = text + i;
         Bytes m = (L::load(p) == cr) & (L::load(p + 1) != lf);
-        m |= passes(L::load(p + f.k1[0]), low1, want1) & passes(L::load(p + f.k2[0]), low2, want2);
-        for (int k = 1; k < f.n; ++k)
-            m |= passes(L::load(p + f.k1[k]), f.t1[k].low, f.t1[k].want) &
-                 passes(L::load(p + f.k2[k]), f.t2[k].low, f.t2[k].want);
+        m |= passes<wide>(L::load(p + f.k1[0]), low1, want1) & passes<wide>(L::load(p + f.k2[0]), low2, want2);
+        for (int k = 1; k < f.n; ++k) {
+            const ByteTest t1 = f.t1[k], t2 = f.t2[k];
+            m |= passes<wide>(L::load(p + f.k1[k]), t1.low, t1.want) &
+                 passes<wide>(L::load(p + f.k2[k]), t2.low, t2.want);
+        }
         const std::uint64_t b = L::bits(m);
         if (b != 0) {
             *mask = b;
@@ -83,6 +96,12 @@ long find_block(const BytePairs& f, const char* text, long i, long end, std::uin
     }
     *mask = 0;
     return end;
+}
+
+// find_block for the tests of f.
+template <int W>
+long find_blocks(const BytePairs& f, const char* text, long i, long end, std::uint64_t* mask) {
+    return f.wide ? find_block<W, true>(f, text, i, end, mask) : find_block<W, false>(f, text, i, end, mask);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ std::uint64_t Lanes<16>::bits(Bytes m) {
 }  // namespace
 
 long blocks16(const BytePairs& f, const char* text, long i, long end, std::uint64_t* mask) {
-    return find_block<16>(f, text, i, end, mask);
+    return find_blocks<16>(f, text, i, end, mask);
 }
 
 #if defined(__clang__)

@@ -23,7 +23,7 @@ std::uint64_t Lanes<64>::bits(Bytes m) {
 }  // namespace
 
 long blocks64(const BytePairs& f, const char* text, long i, long end, std::uint64_t* mask) {
-    return find_block<64>(f, text, i, end, mask);
+    return find_blocks<64>(f, text, i, end, mask);
 }
 
 #if defined(__clang__)

@@ -149,15 +149,21 @@ void test_places(const Needle& nd, int* k1, int* k2) {
         if (i != nd.anchor && (*k2 == nd.anchor || frequency(nd.text[i]) < frequency(nd.text[*k2]))) *k2 = i;
 }
 
-// The test that every byte folding to c passes, from its forms in the table:
-// the bits in which the forms differ are let through.
-ByteTest byte_test(char c) {
+// The test that every form of c below 0x80 passes: the bits in which those
+// forms differ are let through. *wide is set when c has a form from 0x80 on.
+ByteTest byte_test(char c, bool* wide) {
+    const Forms& f = forms_of(c);
     int low = 0, first = -1;
-    for (int b = 0; b < 128; ++b) {
-        if (fold(static_cast<unsigned char>(b)) != c) continue;
+    for (int i = 0; i < f.n; ++i) {
+        const auto b = static_cast<unsigned char>(f.b[i]);
+        if (b >= 0x80) {
+            *wide = true;
+            continue;
+        }
         if (first < 0) first = b;
         low |= b ^ first;
     }
+    if (first < 0) return {1, 0};  // (b | 1) is never 0: no byte passes
     return {static_cast<signed char>(low), static_cast<signed char>(first | low)};
 }
 
@@ -178,8 +184,8 @@ void filter_add(const Needle& nd) {
     f.needle[p.n] = nd;
     p.k1[p.n] = k1;
     p.k2[p.n] = k2;
-    p.t1[p.n] = byte_test(nd.text[k1]);
-    p.t2[p.n] = byte_test(nd.text[k2]);
+    p.t1[p.n] = byte_test(nd.text[k1], &p.wide);
+    p.t2[p.n] = byte_test(nd.text[k2], &p.wide);
     if (k1 > f.reach) f.reach = k1;
     if (k2 > f.reach) f.reach = k2;
     ++p.n;
@@ -193,6 +199,7 @@ void filter_add(const Needle& nd) {
 void make_filter() {
     ByteFilter& f = plan.bytes;
     f.pairs.n = 0;
+    f.pairs.wide = false;
     f.reach = 1;
     f.how = BYTES_FIND;
     int best = -1;
@@ -221,6 +228,7 @@ bool raw_word(const char* text, long size, long s, const Needle& nd) {
 // The marks of the places text[i..i+64) (as far as size), as the kernel of
 // bytes.h gives them, a byte at a time: the plain byte loop, for the end of
 // the text and for processors without a kernel of their own.
+template <bool wide>
 std::uint64_t marks(const BytePairs& f, const char* text, long size, long i) {
     std::uint64_t m = 0;
     for (int b = 0; b < 64 && i + b < size; ++b) {
@@ -228,8 +236,8 @@ std::uint64_t marks(const BytePairs& f, const char* text, long size, long i) {
         bool mark = text[s] == '\r' && (s + 1 >= size || text[s + 1] != '\n');
         for (int k = 0; k < f.n && !mark; ++k)
             mark = s + f.k1[k] < size && s + f.k2[k] < size &&
-                   passes(static_cast<signed char>(text[s + f.k1[k]]), f.t1[k].low, f.t1[k].want) &&
-                   passes(static_cast<signed char>(text[s + f.k2[k]]), f.t2[k].low, f.t2[k].want);
+                   passes<wide>(static_cast<signed char>(text[s + f.k1[k]]), f.t1[k].low, f.t1[k].want) &&
+                   passes<wide>(static_cast<signed char>(text[s + f.k2[k]]), f.t2[k].low, f.t2[k].want);
         if (mark) m |= std::uint64_t{1} << b;
     }
     return m;
@@ -299,7 +307,7 @@ long find(const Kernel& k, const char* text, long size, long from) {
                 continue;
             }
         } else {
-            mask = marks(f.pairs, text, size, i);
+            mask = f.pairs.wide ? marks<true>(f.pairs, text, size, i) : marks<false>(f.pairs, text, size, i);
         }
         long next = at + width;
         for (; mask != 0; mask &= mask - 1) {

@@ -134,7 +134,7 @@ TEST_F(Cli, CountPrintsOnlyTheNumber) {
 }
 
 TEST_F(Cli, ControlBytesGoOutAsGlyphsInUtf8) {
-    Outcome r = cli({"--search", "caf"});
+    Outcome r = cli({"--search", "caf\xc3\xa9"});  // café, typed in UTF-8
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, EXO3 + "\n");
     for (char ch : r.out) {
@@ -142,6 +142,24 @@ TEST_F(Cli, ControlBytesGoOutAsGlyphsInUtf8) {
         EXPECT_TRUE(b >= 0x20 || b == '\n') << "raw control byte " << int(b);
         EXPECT_NE(b, 0x7F);
     }
+}
+
+// Words typed in UTF-8 with and without accents, in either case, find the
+// same verse: letters of the page as their byte, letters it lacks (Î) as
+// their letter, a decomposed accent dropped; a byte that is no UTF-8 is a
+// code page 437 byte.
+TEST_F(Cli, AccentedWordsTypedInUtf8) {
+    for (const char* typed : {"cafe", "caf\xc3\xa9", "CAF\xc3\x89", "Cafe\xcc\x81", "caf\x82", "na\xc3\xafve",
+                              "NA\xc3\x8eVE", "naive lamp"}) {
+        Outcome r = cli({"--search", typed});
+        EXPECT_EQ(r.status, 0) << typed;
+        EXPECT_EQ(r.out, EXO3 + "\n") << typed;
+    }
+    // Not the pieces an accent used to cut the word into.
+    EXPECT_EQ(cli({"--search", "caf"}).status, 1);
+    EXPECT_EQ(cli({"--search", "na ve"}).status, 1);
+    // A character that is no letter parts the words.
+    EXPECT_EQ(cli({"--search", "na\xe2\x82\xacve"}).status, 1);
 }
 
 TEST_F(Cli, LineBreaksAndTabsAreBlanksAndTheRecordsEndIsDropped) {
@@ -197,6 +215,12 @@ TEST_F(Cli, EveryErrorIsOneLineAndStatus2) {
         {{"--search", ", ; !"}, "lectern: no word to search for in --search ', ; !'"},
         {{"--search", ""}, "lectern: no word to search for in --search ''"},
         {{"--search", "a", "--any", "--"}, "lectern: no word to search for in --any '--'"},
+        // Only accents and symbols: a spacing acute, a lone combining acute, ¿¡, ° ±.
+        {{"--search", "\xc2\xb4"}, "lectern: no word to search for in --search '\xc2\xb4'"},
+        {{"--search", "\xcc\x81"}, "lectern: no word to search for in --search '\xcc\x81'"},
+        {{"--any", "\xc2\xbf\xc2\xa1"}, "lectern: no word to search for in --any '\xc2\xbf\xc2\xa1'"},
+        {{"--search", "a", "--any", "\xc2\xb0 \xc2\xb1"},
+         "lectern: no word to search for in --any '\xc2\xb0 \xc2\xb1'"},
         {{"--search", "a", "--books", "jo"}, "lectern: the book 'jo' fits 5 books: Joshua, Job, Joel, Jonah, John"},
         {{"--search", "a", "--books", "phil"}, "lectern: the book 'phil' fits 2 books: Philippians, Philemon"},
         {{"--search", "a", "--books", "gen-1"},

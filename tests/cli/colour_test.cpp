@@ -29,6 +29,9 @@ protected:
         books.put("EXO.TXT", book_record("EXO 1:1", "1 lamp \x1b[2J lamp\x01 end"));
         books.put("LEV.TXT", book_record("LEV 1:1", "abcdefghijklmnopqrstuvwxyzabcdef and more"));
         books.put("NUM.TXT", book_record("NUM 1:1", "The river and the lamp by the river."));
+        books.put("DEU.TXT", book_record("DEU 1:1",
+                                         "El coraz\xa2n, CORAZ\xa2N y corazones; \xa8"
+                                         "coraz\xa2n?"));
     }
     void TearDown() override { cross = cond = hybrid = 0; }
     // Sets LECTERN_COLORS for the colour form of the runs; put back afterwards.
@@ -58,6 +61,10 @@ TEST_F(Colour, TheReferenceYellowTheSearchWordsGreen) {
         // A word of more than 28 letters is two words, and both are green.
         {{"--search", "abcdefghijklmnopqrstuvwxyzabcdef", "--books", "lev"},
          Y + "LEV 1:1" + R + " " + G + "abcdefghijklmnopqrstuvwxyzab" + R + G + "cdef" + R + " and more\n"},
+        // Accented words found without case and accents, green with their accents.
+        {{"--search", "CORAZ\xc3\x93N", "--books", "deu"},
+         Y + "DEU 1:1" + R + " El " + G + "coraz\u00f3n" + R + ", " + G + "CORAZ\u00f3N" + R + " y corazones; \u00bf" +
+             G + "coraz\u00f3n" + R + "?\n"},
         // --show: the reference only.
         {{"--show", "gen 1:1-2"},
          Y + "GEN 1:1" + R + " In the beginning.\n" + Y + "GEN 1:2" + R +

@@ -386,6 +386,22 @@ TEST(KeyDecoderUtf8, CharactersOnThePage) {
     });
 }
 
+// A Latin letter the page lacks types its letters without accents, as the
+// Bible import writes it; a combining accent types nothing.
+TEST(KeyDecoderUtf8, LatinLettersOffThePageTypeTheirLetters) {
+    check({
+        {"\xc3\x93", {key_for_char('O')}},  // Ó
+        {"\xc3\x81"
+         "a",
+         {key_for_char('A'), 0x1E61}},                         // Á
+        {"\xc5\x92", {key_for_char('O'), key_for_char('E')}},  // Œ
+        {"o\xcc\x81"
+         "n",
+         {key_for_char('o'), key_for_char('n')}},  // o and a combining acute
+        {"\xc3\xb3", {key_for_char(0xA2)}},        // ó is on the page
+    });
+}
+
 TEST(KeyDecoderUtf8, CharactersOffThePageIgnored) {
     check({
         {"\xe2\x82\xac"

@@ -42,6 +42,8 @@ seeds_books() { # the 10 control bytes, then the book
         record "GEN 1:3" "After the long one."; } >"$s/long"
     { printf '\016\003\001\001\003\000\001\001\016\000'; printf 'junk before\037\037GEN 2:1 no line end\r\r\n\037'
         printf '\nGEN 2:2 lf\037'; } >"$s/odd"
+    { printf '\003\001\002\003\000\000\002\002\024\000'; record "GEN 1:1" "$(printf 'El coraz\242n del ni\244o.')"
+        record "GEN 1:2" "$(printf 'CORAZ\242N, \250qu\202 ni\245o?')"; } >"$s/accents"
     printf '\024\001\001\001\001\000\000\000\000\000' >"$s/empty"
     # 90 verses, some 4 KB: steps back from deep inside, by more than a window.
     { printf '\007\001\050\003\376\012\100\377\035\050'
@@ -61,6 +63,8 @@ seeds_words() { # mode, divisor, words, flags, then the record and typed lines s
     printf '\001\000\000\041JOH 3:16 For\rGod so loved the world\000LOVED\000world\000forgod' >"$s/book-any"
     { printf '\002\002\000\040GEN 1:1 '; head -c 56 /dev/zero | tr '\0' 'x'; printf 'lamp\r\n lamp\000'
         head -c 28 /dev/zero | tr '\0' 'x'; printf ' lamp\000lamp'; } >"$s/book-long"
+    # Accented letters (code page 437): found without case and accents.
+    printf '\000\000\000\040GEN 1:1 El coraz\242n del ni\244o,\r\nCORAZ\242N \250qu\202?\000corazon\000NI\245O' >"$s/accents"
 }
 
 seeds_cli() { # a flags byte, then the arguments split by NUL
@@ -93,6 +97,7 @@ seeds_cli() { # a flags byte, then the arguments split by NUL
     printf '\040--show\000gen 1:10-2:3\000--bible\000web\000--bible\000kjv' >"$s/side-by-side"
     printf '\040--any\000grace lamp\000--books\000gen-deu\000--bible=kjv\000--bible=web' >"$s/bibles-search"
     printf '\040--bibles' >"$s/bibles-list"
+    printf '\000--search\000gr\303\241ce \303\223\314\201\000--any\000\342\202\254' >"$s/utf8-words"
 }
 
 seeds_keys() { # key sequences of the terminal families

@@ -1,7 +1,9 @@
-// Code page 437: the glyph table, its reverse and the UTF-8 encoder.
+// Code page 437: the glyph table, its reverse, the UTF-8 encoder and
+// decoder, and the Latin letters without their accents.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -59,6 +61,45 @@ TEST(Cp437, Utf8Encode) {
         EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), c.bytes)
             << "U+" << std::hex << static_cast<unsigned>(c.cp);
     }
+}
+
+TEST(Cp437, Utf8Decode) {
+    struct {
+        std::string bytes;
+        std::vector<char32_t> cps;  // what each call gives, to the end
+    } cases[] = {
+        {"A\xc3\xa9\xe2\x96\x91\xf0\x9f\x98\x80", {U'A', U'é', U'░', 0x1F600}},
+        {"\xc3", {0xFFFD}},  // cut at the end
+        {"\xc3"
+         "A",
+         {0xFFFD, U'A'}},                                        // cut by an ASCII byte, which stays
+        {"\xa2n", {0xFFFD, U'n'}},                               // a lone continuation byte
+        {"\xc0\xaf", {0xFFFD, 0xFFFD}},                          // overlong
+        {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},              // a surrogate
+        {"\xf4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
+        {"\xef\xbf\xbd", {0xFFFD}},                              // U+FFFD itself, in three bytes
+    };
+    for (auto& c : cases) {
+        std::vector<char32_t> got;
+        for (std::size_t i = 0; i < c.bytes.size();) got.push_back(utf8_decode(c.bytes.data(), c.bytes.size(), &i));
+        EXPECT_EQ(got, c.cps) << c.bytes;
+    }
+}
+
+TEST(Cp437, LatinLettersWithoutTheirAccents) {
+    struct {
+        char32_t cp;
+        const char* base;
+    } cases[] = {
+        {U'À', "A"},  {U'Á', "A"}, {U'Í', "I"}, {U'Ó', "O"},  {U'Ú', "U"},  {U'Î', "I"},
+        {U'ã', "a"},  {U'Ø', "O"}, {U'ý', "y"}, {U'Æ', "Ae"}, {U'Œ', "OE"}, {U'þ', "th"},
+        {U'ß', "ss"}, {U'×', "x"}, {U'ā', "a"}, {U'Ł', "L"},  {U'ſ', "s"},  {U'ž', "z"},
+    };
+    for (auto& c : cases) {
+        ASSERT_NE(latin_base(c.cp), nullptr) << "U+" << std::hex << static_cast<unsigned>(c.cp);
+        EXPECT_STREQ(latin_base(c.cp), c.base) << "U+" << std::hex << static_cast<unsigned>(c.cp);
+    }
+    for (char32_t cp : {U'A', U'\xBF', U'\u0180', U'€', U'\u0301', U'β'}) EXPECT_EQ(latin_base(cp), nullptr);
 }
 
 }  // namespace

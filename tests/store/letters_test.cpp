@@ -18,27 +18,56 @@ struct ByteCase {
     int fold;  // the fold of from (the others follow on by one); 0 for none
 };
 
-// Every byte of the 256, in ranges.
-const ByteCase BYTES[] = {
+// Every byte of the 256 below 0x80, in ranges.
+const ByteCase ASCII[] = {
     {0x00, 0x08, OTHER, 0}, {0x09, 0x0D, BLANK, 0},  {0x0E, 0x1F, OTHER, 0}, {0x20, 0x20, BLANK, 0},
     {0x21, 0x2F, PUNCT, 0}, {'0', '9', DIGIT, '0'},  {0x3A, 0x40, PUNCT, 0}, {'A', 'Z', LETTER, 'A'},
-    {0x5B, 0x60, PUNCT, 0}, {'a', 'z', LETTER, 'A'}, {0x7B, 0x7E, PUNCT, 0}, {0x7F, 0xFF, OTHER, 0},
+    {0x5B, 0x60, PUNCT, 0}, {'a', 'z', LETTER, 'A'}, {0x7B, 0x7E, PUNCT, 0}, {0x7F, 0x7F, OTHER, 0},
 };
+
+// The letters of code page 437 from 0x80 on, each with what it folds to;
+// every other byte from 0x80 on is no letter.
+struct HighLetter {
+    int byte;
+    const char* glyph;  // as UTF-8, for the messages
+    int fold;
+};
+const HighLetter HIGH[] = {
+    {0x80, "\u00C7", 'C'}, {0x81, "\u00FC", 'U'}, {0x82, "\u00E9", 'E'},  {0x83, "\u00E2", 'A'},  {0x84, "\u00E4", 'A'},
+    {0x85, "\u00E0", 'A'}, {0x86, "\u00E5", 'A'}, {0x87, "\u00E7", 'C'},  {0x88, "\u00EA", 'E'},  {0x89, "\u00EB", 'E'},
+    {0x8A, "\u00E8", 'E'}, {0x8B, "\u00EF", 'I'}, {0x8C, "\u00EE", 'I'},  {0x8D, "\u00EC", 'I'},  {0x8E, "\u00C4", 'A'},
+    {0x8F, "\u00C5", 'A'}, {0x90, "\u00C9", 'E'}, {0x91, "\u00E6", 0x92}, {0x92, "\u00C6", 0x92}, {0x93, "\u00F4", 'O'},
+    {0x94, "\u00F6", 'O'}, {0x95, "\u00F2", 'O'}, {0x96, "\u00FB", 'U'},  {0x97, "\u00F9", 'U'},  {0x98, "\u00FF", 'Y'},
+    {0x99, "\u00D6", 'O'}, {0x9A, "\u00DC", 'U'}, {0xA0, "\u00E1", 'A'},  {0xA1, "\u00ED", 'I'},  {0xA2, "\u00F3", 'O'},
+    {0xA3, "\u00FA", 'U'}, {0xA4, "\u00F1", 'N'}, {0xA5, "\u00D1", 'N'},  {0xE1, "\u00DF", 0xE1},
+};
+
+// Checks byte c against its class and fold.
+void expect_byte(int c, LetterClass cls, int f) {
+    SCOPED_TRACE(c);
+    const auto b = static_cast<unsigned char>(c);
+    EXPECT_EQ(letters.at[b].cls, cls);
+    EXPECT_EQ(fold(b), static_cast<char>(f));
+    EXPECT_EQ(is_alnum(b), cls == LETTER || cls == DIGIT);
+    EXPECT_EQ(is_graph(b), cls == LETTER || cls == DIGIT || cls == PUNCT);
+    EXPECT_EQ(is_folded(b), is_alnum(b) && fold(b) == static_cast<char>(b));
+}
 
 TEST(Letters, EveryByteHasItsClassAndFold) {
     int seen = 0;
-    for (const ByteCase& r : BYTES)
+    for (const ByteCase& r : ASCII)
         for (int c = r.from; c <= r.to; ++c, ++seen) {
-            SCOPED_TRACE(c);
             EXPECT_EQ(seen, c) << "the ranges leave out or repeat a byte";
-            const auto b = static_cast<unsigned char>(c);
-            EXPECT_EQ(letters.at[b].cls, r.cls);
-            EXPECT_EQ(fold(b), static_cast<char>(r.fold == 0 ? 0 : r.fold + c - r.from));
-            EXPECT_EQ(is_alnum(b), r.cls == LETTER || r.cls == DIGIT);
-            EXPECT_EQ(is_graph(b), r.cls == LETTER || r.cls == DIGIT || r.cls == PUNCT);
-            EXPECT_EQ(is_folded(b), is_alnum(b) && fold(b) == static_cast<char>(b));
+            expect_byte(c, r.cls, r.fold == 0 ? 0 : r.fold + c - r.from);
         }
-    EXPECT_EQ(seen, 256);
+    EXPECT_EQ(seen, 0x80);
+    for (int c = 0x80; c < 0x100; ++c) {
+        const HighLetter* h = nullptr;
+        for (const HighLetter& l : HIGH)
+            if (l.byte == c) h = &l;
+        SCOPED_TRACE(h != nullptr ? h->glyph : "no letter");
+        expect_byte(c, h != nullptr ? LETTER : OTHER, h != nullptr ? h->fold : 0);
+    }
 }
 
 TEST(Letters, TheFormsOfAFoldAreTheBytesThatFoldToIt) {
@@ -50,8 +79,10 @@ TEST(Letters, TheFormsOfAFoldAreTheBytesThatFoldToIt) {
         got.assign(fs.b, static_cast<std::size_t>(fs.n));
         EXPECT_EQ(got, want) << "fold " << f;
     }
-    EXPECT_EQ(forms_of('L').n, 2);
-    EXPECT_EQ(forms_of('7').n, 1);
+    EXPECT_EQ(std::string(forms_of('L').b, 2), "Ll");
+    EXPECT_EQ(std::string(forms_of('7').b, 1), "7");
+    EXPECT_EQ(std::string(forms_of('N').b, static_cast<std::size_t>(forms_of('N').n)), "Nn\xa4\xa5");
+    EXPECT_EQ(std::string(forms_of('\x92').b, static_cast<std::size_t>(forms_of('\x92').n)), "\x91\x92");
 }
 
 // ---- finding words by their letters --------------------------------------------------

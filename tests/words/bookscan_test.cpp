@@ -154,6 +154,9 @@ const Search SEARCHES[] = {
     {HYBRID, "god", "love"},
     {HYBRID, ",", "david saul"},
     {HYBRID, ",", ","},
+    {WORD, "coraz\xa2n", nullptr},
+    {COND, "NI\xa5O \x91", nullptr},
+    {HYBRID, "el", "\x82 love"},
 };
 
 std::string search_name(const Search& s) {
@@ -367,6 +370,9 @@ TEST_F(ScanBooksDamaged, WordsAndHeadsTheScannerCuts) {
     check(four(std::string(1, SEP) + "GEN 1"), "a head of two words");
     check(four(std::string(1, SEP) + "GEN 1:3 lord lovE LOVE lOvE\x11\x82love\x82 1 \x11\r\n\r\n"),
           "cases, control and 8-bit bytes");
+    check(four(std::string(1, SEP) + "GEN 1:3 lord lovE LOVE lOvE\x11\xb0love\xb0 1 \x11\r\n\r\n"),
+          "8-bit bytes that are no letters");
+    check(four(rec("GEN 1:3", "el coraz\xa2n, CORAZ\xa2N; corazon \x82love lov\x82 ni\xa4o")), "accented letters");
 }
 
 TEST_F(ScanBooksDamaged, BinaryJunk) {
@@ -444,9 +450,10 @@ TEST_F(ScanBooksDamaged, ABookPastTheLimit) {
 // longer than 28, records near and over the 1,998 characters of line.
 std::string random_book(std::mt19937& rng) {
     static const std::vector<std::string> vocab = {
-        "love", "lord", "a",   "1",     "gen", "LOVE", "Lord", "faith",
-        "hope", "x",    "lov", "loved", "ord", "god",  "12",   "abcdefghijklmnopqrstuvwxyzablove"};
-    static const char* const seps[] = {" ", " ", " ", ", ", "\r\n", "\r\n", "\r", "\n", "", "\x11", "\x82", "-"};
+        "love",       "lord",    "a",       "1",       "gen",  "LOVE", "Lord",  "faith",
+        "hope",       "x",       "lov",     "loved",   "ord",  "god",  "12",    "abcdefghijklmnopqrstuvwxyzablove",
+        "coraz\xa2n", "CORAZON", "ni\xa4o", "NI\xa5O", "\x91", "\x82", "\x90l", "el"};
+    static const char* const seps[] = {" ", " ", " ", ", ", "\r\n", "\r\n", "\r", "\n", "", "\x11", "\xb0", "-"};
     std::string book;
     const int records = static_cast<int>(rng() % 30);
     for (int r = 0; r < records; ++r) {

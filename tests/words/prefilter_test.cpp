@@ -58,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PreCase{"inside another word", WORD, "love", nullptr, "GEN 1:1 my beloved\n", 0},
                       PreCase{"start of a longer word", WORD, "love", nullptr, "GEN 1:1 he loveth\n", 0},
                       PreCase{"between punctuation", WORD, "love", nullptr, "GEN 1:1 (love)\n", 1},
-                      PreCase{"behind an 8-bit byte", WORD, "love", nullptr, "GEN 1:1 caf\xe9love\n", 1},
+                      PreCase{"behind an 8-bit byte", WORD, "love", nullptr, "GEN 1:1 \xb0love\n", 1},
+                      PreCase{"behind an accented letter", WORD, "love", nullptr, "GEN 1:1 caf\x82love\n", 0},
+                      PreCase{"accents either way", WORD, "coraz\xa2n", nullptr, "GEN 1:1 el CORAZON\n", 1},
+                      PreCase{"accented capitals", WORD, "corazon", nullptr, "GEN 1:1 CORAZ\xa2N\n", 1},
                       PreCase{"before a control byte", WORD, "love", nullptr, "GEN 1:1 love\x1b[2J\n", 1},
                       PreCase{"at the very end", WORD, "love", nullptr, "GEN 1:1 so love", 1},
                       PreCase{"code in the head only", WORD, "gen", nullptr, "GEN 2:4 the book\n", 0},
@@ -140,7 +143,7 @@ TEST_F(MayMatchState, WordListsNoTypedLineMakes) {
 // separators: blanks, line breaks, punctuation, control and 8-bit bytes, or
 // nothing at all, so that words run together and into 28-letter pieces.
 std::string random_record(std::mt19937& rng, const std::vector<std::string>& vocab) {
-    static const char* const seps[] = {" ", " ", "\n", "\t", ",", "-", "\x1b", "\x82", "", "'", "\x10"};
+    static const char* const seps[] = {" ", " ", "\n", "\t", ",", "-", "\x1b", "\xb0", "", "'", "\x10"};
     std::string r = (rng() % 8 == 0) ? std::string(vocab[rng() % vocab.size()]) : std::string("GEN 1:1");
     const int n = static_cast<int>(rng() % 12);
     for (int i = 0; i < n; ++i) {
@@ -155,9 +158,10 @@ std::string random_record(std::mt19937& rng, const std::vector<std::string>& voc
 }
 
 TEST(MayMatchFuzz, RandomRecordsAndWordListsAgreeWithSearchLine) {
-    const std::vector<std::string> vocab = {"a",   "ab",  "abc", "b",    "love", "lo",      "ve", "1", "12",
-                                            "2",   "gen", "x",   "lord", "ord",  L28,       "cd", "z", "loved",
-                                            "bel", "o",   "lov", "e",    L35,    L28 + "x", "1a", "a1"};
+    const std::vector<std::string> vocab = {
+        "a", "ab",      "abc", "b",  "love",       "lo",      "ve",      "1",    "12",   "2",   "gen",
+        "x", "lord",    "ord", L28,  "cd",         "z",       "loved",   "bel",  "o",    "lov", "e",
+        L35, L28 + "x", "1a",  "a1", "coraz\xa2n", "CORAZON", "ni\xa4o", "\x91", "\x92", "\x82"};
     std::mt19937 rng(20240607);
     long turned_away = 0, matched = 0;
     for (int round = 0; round < 4000; ++round) {

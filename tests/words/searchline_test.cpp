@@ -68,6 +68,8 @@ const Search SEARCHES[] = {
     {HYBRID, ",", "david saul"},
     {HYBRID, "the of", "and"},
     {HYBRID, ",", ","},
+    {WORD, "coraz\xa2n", nullptr},
+    {COND, "NI\xa5O \x91 \x82", nullptr},
 };
 
 std::string search_name(const Search& s) {
@@ -142,6 +144,10 @@ const std::vector<std::string> EDGE_RECORDS = {
     "GEN" + L28 + "1:1 love\n",
     "GEN 1:1love lord\n",
     "GEN 1:1 caf\xe9love \x82lord\x82\n",
+    "GEN 1:1 el coraz\xa2n, CORAZ\xa2N; corazon\n",
+    "GEN 1:1 ni\xa4o \xa8NI\xa5O? \x91 \x92\x91 stra\xe1"
+    "e\n",
+    "GEN 1:1 \x82 \x90",
     "GEN 1:1 love\x1b[2J lord\x7f\n",
     "GEN 1:1 \x11 1 \x11\x12 12\n",
     "GEN 1:1 lo\rve l\rord\r\n",
@@ -206,7 +212,7 @@ TEST(SearchLineEdges, WordListsNoTypedLineMakes) {
 // and into 28-letter pieces), sometimes no head, sometimes up to 1,998 long.
 std::string random_record(std::mt19937& rng, const std::vector<std::string>& vocab) {
     static const char* const seps[] = {" ",    " ",    " ", "\n", "\t", ",",    "-", "\r",
-                                       "\x1b", "\x82", "",  "",   "'",  "\x11", ". "};
+                                       "\x1b", "\xb0", "",  "",   "'",  "\x11", ". "};
     std::string r = (rng() % 8 == 0) ? std::string(vocab[rng() % vocab.size()]) : std::string("GEN 1:1");
     const int n = static_cast<int>(rng() % (rng() % 10 == 0 ? 400 : 30));
     for (int i = 0; i < n && r.size() < 1990; ++i) {
@@ -228,10 +234,52 @@ std::string random_record(std::mt19937& rng, const std::vector<std::string>& voc
 }
 
 TEST(SearchLineFuzz, RandomRecordsAndWordListsAgreeWithTheReference) {
-    const std::vector<std::string> vocab = {
-        "a",       "ab",  "abc", "b",   "love", "lo",     "ve",  "1",  "12",  "2",       "gen",     "x",
-        "lord",    "ord", L28,   "cd",  "z",    "loved",  "bel", "o",  "lov", "e",       "the",     "and",
-        L28 + "x", "1a",  "a1",  "god", "of",   "israel", "i",   "am", "l",   L28 + L28, "lordlord"};
+    const std::vector<std::string> vocab = {"a",
+                                            "ab",
+                                            "abc",
+                                            "b",
+                                            "love",
+                                            "lo",
+                                            "ve",
+                                            "1",
+                                            "12",
+                                            "2",
+                                            "gen",
+                                            "x",
+                                            "lord",
+                                            "ord",
+                                            L28,
+                                            "cd",
+                                            "z",
+                                            "loved",
+                                            "bel",
+                                            "o",
+                                            "lov",
+                                            "e",
+                                            "the",
+                                            "and",
+                                            L28 + "x",
+                                            "1a",
+                                            "a1",
+                                            "god",
+                                            "of",
+                                            "israel",
+                                            "i",
+                                            "am",
+                                            "l",
+                                            L28 + L28,
+                                            "lordlord",
+                                            "coraz\xa2n",
+                                            "CORAZON",
+                                            "ni\xa4o",
+                                            "NI\xa5O",
+                                            "\x91",
+                                            "\x92",
+                                            "stra\xe1"
+                                            "e",
+                                            "\x82",
+                                            "\x90l",
+                                            "el"};
     std::mt19937 rng(20240611);
     long matched = 0, records = 0;
     for (int round = 0; round < 3000; ++round) {

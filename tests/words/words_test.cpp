@@ -62,8 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"long reference", "PSA 119:176 I have gone\n", "PSA|119|176|I|HAVE|GONE"},
                       ScanCase{"punctuation separates", "love, joy & peace!", "LOVE|JOY|PEACE"},
                       ScanCase{"apostrophe", "don't", "DON|T"}, ScanCase{"hyphen", "Beth-el,", "BETH|EL"},
-                      ScanCase{"8-bit letter separates", "caf\x82", "CAF"},
-                      ScanCase{"8-bit in the middle", "na\x8Bve", "NA|VE"},
+                      ScanCase{"accented letter folds to its base letter", "caf\x82", "CAFE"},
+                      ScanCase{"accented letter in the middle", "na\x8Bve", "NAIVE"},
+                      ScanCase{"accented capitals", "CORAZ\xa2N \x90l \x8e\x99\x9a", "CORAZON|EL|AOU"},
+                      ScanCase{"ae and sz fold to letters of their own",
+                               "\x91\x92 stra\xe1"
+                               "e",
+                               "\x92\x92|STRA\xe1"
+                               "E"},
+                      ScanCase{"8-bit byte that is no letter separates", "caf\xb0s \xa8qu\x82?", "CAF|S|QUE"},
                       ScanCase{"control bytes separate",
                                "a\x01"
                                "b\x7F"
@@ -191,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"punctuation in front lost", "(and he", "AND", "and", 0},
                       TokenCase{"several words in one token", "Beth-el, and", "BETH", "Beth-el,", 0},
                       TokenCase{"quote and comma behind", "  Yes,\" said", "YES", "Yes,\"", 0},
-                      TokenCase{"token ends at an 8-bit byte", "caf\x82 x", "CAF", "caf", 0},
+                      TokenCase{"token ends at an 8-bit byte that is no letter", "caf\xb0 x", "CAF", "caf", 0},
+                      TokenCase{"token holds its accented letters", "coraz\xa2n, x", "CORAZON", "coraz\xa2n,", 0},
                       TokenCase{"token ends at a tab", "word\tmore", "WORD", "word", 0},
                       TokenCase{"punctuation then line feed", "word.\nmore", "WORD", "word.", 1},
                       TokenCase{"long token cut at 29", TOKEN40 + " x", "ABCDEFGHIJ", TOKEN40.substr(0, 29), 0},
@@ -246,7 +254,8 @@ TEST_P(WordsList, TypedLineGivesEntries) {
 INSTANTIATE_TEST_SUITE_P(Table, WordsList,
                          ::testing::Values(ListCase{"punctuation", "love, joy & peace!", "LOVE|JOY|PEACE"},
                                            ListCase{"apostrophe", "don't", "DON|T"},
-                                           ListCase{"8-bit letter", "caf\x82", "CAF"},
+                                           ListCase{"accented letter", "caf\x82", "CAFE"},
+                                           ListCase{"only accents and symbols", "\xb0 \xa8\xad \xf8 ' ~", ""},
                                            ListCase{"30 letters", L30, "ABCDEFGHIJKLMNOPQRSTUVWXYZAB|CD"},
                                            ListCase{"only punctuation", " ,.; !? ", ""},
                                            ListCase{"same word twice", "grace Grace", "GRACE|GRACE"},

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/cp437.h"
+
 namespace swordimport {
 
 const BookInfo kBooks[kBookCount] = {
@@ -204,22 +206,6 @@ constexpr std::array<char32_t, 128> kCp437High = {
     0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
     0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
     0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-// Nearest ASCII for U+00C0 to U+017F: the letter without its accents.
-constexpr const char *kLatinBase[192] = {
-    "A", "A", "A", "A", "A", "A", "Ae", "C", "E", "E", "E", "E", "I", "I", "I", "I",
-    "D", "N", "O", "O", "O", "O", "O", "x", "O", "U", "U", "U", "U", "Y", "Th", "ss",
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-    "d", "n", "o", "o", "o", "o", "o", "/", "o", "u", "u", "u", "u", "y", "th", "y",
-    "A", "a", "A", "a", "A", "a", "C", "c", "C", "c", "C", "c", "C", "c", "D", "d",
-    "D", "d", "E", "e", "E", "e", "E", "e", "E", "e", "E", "e", "G", "g", "G", "g",
-    "G", "g", "G", "g", "H", "h", "H", "h", "I", "i", "I", "i", "I", "i", "I", "i",
-    "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L", "l", "L", "l", "L",
-    "l", "L", "l", "N", "n", "N", "n", "N", "n", "'n", "N", "n", "O", "o", "O", "o",
-    "O", "o", "OE", "oe", "R", "r", "R", "r", "R", "r", "S", "s", "S", "s", "S", "s",
-    "S", "s", "T", "t", "T", "t", "T", "t", "U", "u", "U", "u", "U", "u", "U", "u",
-    "U", "u", "U", "u", "W", "w", "Y", "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s",
 };
 
 // Characters whose code page 437 form is spelt out or straightened, checked
@@ -457,7 +443,7 @@ std::string cp437For(char32_t c) {
     if (s.c == c) return s.text;
   for (std::size_t k = 0; k < kCp437High.size(); ++k)
     if (kCp437High[k] == c) return std::string(1, static_cast<char>(0x80 + k));
-  if (c >= 0xC0 && c < 0x180) return kLatinBase[c - 0xC0];
+  if (const char *base = latin_base(c)) return base;  // the letter without its accents
   if (c >= 0x300 && c < 0x370) return "";  // combining accents
   if (isInvisible(c)) return "";
   if (isWideSpace(c)) return " ";
