@@ -36,6 +36,13 @@ _lectern() {
   COMPREPLY=()
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD - 1]}
+  # bash splits --option=value at the "=" (COMP_WORDBREAKS): the value is
+  # completed as if it were the next word.
+  if [[ $cur == "=" ]]; then
+    cur=""
+  elif [[ $prev == "=" && $COMP_CWORD -ge 2 ]]; then
+    prev=${COMP_WORDS[COMP_CWORD - 2]}
+  fi
   case $prev in
     --show)
       _lectern_complete_books "" "${cur#[\"\']}"

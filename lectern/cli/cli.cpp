@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "cli/folders.h"
 #include "cli/refs.h"
 #include "cli/show.h"
+#include "cli/today.h"
 #include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/termenv.h"
@@ -41,6 +44,8 @@ const char* const USAGE =
     "               [--color[=WHEN]] [--dir DIR | --bible NAME...]\n"
     "       lectern --show REF [--show REF]... [--color[=WHEN]]\n"
     "               [--dir DIR | --bible NAME...]\n"
+    "       lectern --today[=DATE] | --random [--books RANGE]\n"
+    "               [--color[=WHEN]] [--dir DIR | --bible NAME...]\n"
     "       lectern --bibles\n"
     "       lectern --help | --version\n"
     "Without arguments, or with nothing but --dir or --bible, lectern is the\n"
@@ -57,6 +62,9 @@ const char* const USAGE =
     "                  verses (\"john 3:16-18\", \"gen 1:31-2:3\"); books as --books\n"
     "                  takes them. Again for more, printed in the order given;\n"
     "                  not together with a search\n"
+    "  --today[=DATE]  print the verse for the day: one of 366 well-known verses,\n"
+    "                  chosen by the local date, or by DATE (YYYY-MM-DD)\n"
+    "  --random        print a verse drawn at random from --books (all books)\n"
     "  --color[=WHEN]  the references in yellow, the search words in green: WHEN\n"
     "                  is auto (the default: when the output is a terminal and\n"
     "                  NO_COLOR is not set), always (also --color alone) or never\n"
@@ -94,6 +102,8 @@ const char* const USAGE =
     "  lectern --show \"john 3:16\" --bible kjv --bible rv1909\n"
     "  lectern --search love --color=always | less -R\n"
     "  lectern --bibles\n"
+    "  lectern --today --bible web\n"
+    "  lectern --random --books psalms\n"
     "\n"
     "Exit status: 0 when a verse matched or was shown, 1 when none matched,\n"
     "2 on an error.\n";
@@ -356,6 +366,8 @@ struct Request {
     const char* dir = nullptr;        // --dir
     std::vector<const char*> show;    // --show, in the order given
     std::vector<const char*> bibles;  // --bible, in the order given
+    const char* today = nullptr;      // --today: "" for the clock's date, or the date given
+    bool random = false;              // --random
     Colour colour = COLOUR_AUTO;
     bool count = false;
     bool list = false;  // --bibles
@@ -406,6 +418,14 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
         }
         if (std::strcmp(a, "--bibles") == 0) {
             rq.list = true;
+            continue;
+        }
+        if (std::strcmp(a, "--today") == 0 || std::strncmp(a, "--today=", 8) == 0) {
+            rq.today = a[7] == '=' ? a + 8 : "";
+            continue;
+        }
+        if (std::strcmp(a, "--random") == 0) {
+            rq.random = true;
             continue;
         }
         if (std::strcmp(a, "--color") == 0) {
@@ -788,6 +808,103 @@ int run_list(const Request& rq) {
     return 0;
 }
 
+// The month and day of --today: of the date given as YYYY-MM-DD, or of the
+// local date. False with a message for a date no calendar has, or when the
+// system clock gives none.
+bool today_date(const char* given, int& month, int& day) {
+    if (given[0] != '\0') {
+        int y = 0, n = 0;
+        char end = '\0';
+        const bool read = std::sscanf(given, "%4d-%2d-%2d%n%c", &y, &month, &day, &n, &end) == 3 &&
+                          std::strlen(given) == 10 && n == 10;
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        if (!read || y < 1 || verse_of_day(month, day) == nullptr || (month == 2 && day == 29 && !leap)) {
+            fail("--today: '%s' is no date (YYYY-MM-DD)", shown(given));
+            return false;
+        }
+        return true;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) {
+        fail("--today: the system clock gives no date");
+        return false;
+    }
+    month = local.tm_mon + 1;
+    day = local.tm_mday;
+    return true;
+}
+
+long drawn;         // --random: the verse to take, counted down
+std::int16_t drawch, drawvs;  // its chapter and verse, once taken
+
+// A verse of the walk of --random: counted down to the one drawn.
+int draw_verse() {
+    if (drawn-- > 0) return 0;
+    char bk[8];
+    scan_head(line, bk, 4, drawch, drawvs);
+    return 1;
+}
+
+// --today and --random: the verse for the day, or a verse drawn at random
+// from --books, printed as --show prints it.
+int run_daily(const Request& rq) {
+    if (rq.all != nullptr || rq.any != nullptr || !rq.show.empty() || rq.count || (rq.today && rq.random)) {
+        fail("%s goes alone, with --bible, --color or --dir%s", rq.today != nullptr ? "--today" : "--random",
+             rq.random ? " and --books" : "");
+        return 2;
+    }
+    Request one = rq;
+    one.today = nullptr;
+    one.random = false;
+    std::string ref;
+    if (rq.today != nullptr) {
+        if (rq.books != nullptr) {
+            fail("--today goes alone, with --bible, --color or --dir");
+            return 2;
+        }
+        int month = 0, day = 0;
+        if (!today_date(rq.today, month, day)) return 2;
+        ref = verse_of_day(month, day);
+    } else {
+        int sbo = 0, ebo = NBOOKS - 1;
+        if (rq.books != nullptr && !parse_range(rq.books, sbo, ebo)) return 2;
+        if (choose_bibles(rq.dir, rq.bibles, bibles, clierr) != 0 || use_bible(0) != 0) return 2;
+        // The verses of the range are counted, one of them is drawn, and the
+        // walk goes again to that one.
+        long counts[NBOOKS] = {}, total = 0;
+        char where[32];
+        for (int b = sbo; b <= ebo; ++b) {
+            VerseRange r;
+            r.book = b;
+            const int t = walk_range(r, nullptr, counts[b], where);
+            if (t != SHOW_OK && t != SHOW_EMPTY) {
+                show_trouble(booknames[b], r, t, where);
+                return 2;
+            }
+            total += counts[b];
+        }
+        if (total == 0) {
+            fail("--random: no verse in the books of the range");
+            return 2;
+        }
+        std::random_device seed;
+        std::mt19937_64 gen((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+        drawn = std::uniform_int_distribution<long>(0, total - 1)(gen);
+        int b = sbo;
+        while (drawn >= counts[b]) drawn -= counts[b++];
+        VerseRange r;
+        r.book = b;
+        long count = 0;
+        walk_range(r, draw_verse, count, where);
+        ref = std::string(booklist[b]) + " " + std::to_string(drawch) + ":" + std::to_string(drawvs);
+        bibles.clear();
+    }
+    one.show.push_back(ref.c_str());
+    one.books = nullptr;
+    return run_show(one);
+}
+
 // The search itself, once the arguments are read: words, range, Bibles,
 // and the scan of each Bible in the order given.
 int run(const Request& rq) {
@@ -796,6 +913,7 @@ int run(const Request& rq) {
         fail("at most %d Bibles at once", MAXBIBLES);
         return 2;
     }
+    if (rq.today != nullptr || rq.random) return run_daily(rq);
     if (!rq.show.empty()) return run_show(rq);
     if (rq.all == nullptr && rq.any == nullptr) {
         if (rq.bibles.size() > 1)
