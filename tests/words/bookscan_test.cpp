@@ -154,6 +154,11 @@ const Search SEARCHES[] = {
     {HYBRID, "god", "love"},
     {HYBRID, ",", "david saul"},
     {HYBRID, ",", ","},
+    {WORD, "lov*", nullptr},
+    {WORD, "a*", nullptr},
+    {CROSS, "lord* god*", nullptr},
+    {COND, "begat* zeb*", nullptr},
+    {HYBRID, "lord*", "merc* grace"},
 };
 
 std::string search_name(const Search& s) {
