@@ -102,6 +102,10 @@ struct ScanHooks {
     int (*trouble)(int b, int t);  // book b could not be searched to its end (a ScanTrouble)
 };
 
+// For the found hook: where the record in line starts in its book's file,
+// the place ReadVerse read it from (as btell gives it before the read).
+extern long scanat;
+
 // Walks the books sbo to ebo record by record, in table order, and hands every
 // record that answers the search (the pre-test, then SearchLine) to the hooks.
 // No book is left open. Returns 1 when a hook ended the scan, else 0.
