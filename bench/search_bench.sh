@@ -143,6 +143,13 @@ compare "required + optional" "$LECTERN --search lord --any 'mercy grace truth' 
   "$([ -n "$HAVE_RG" ] && echo "rg --no-filename -w -i lord $FILES | rg -w -i -c -e mercy -e grace -e truth")" \
   "$(biblew "'??mercy'" "'?or grace'" "'?or truth'" "'?and lord'")" "$CAT" \
   "$(before "--search lord --any 'mercy grace truth' --count")"
+# A phrase and a word's beginning: grep and rg look for the same text on
+# each line (a phrase broken over two lines of a verse is not theirs to find).
+compare "a phrase, count" "$LECTERN --phrase 'in the beginning' --count" \
+  "grep -w -i -c 'in the beginning' $FILES" "$(rgw -c "'in the beginning'" $FILES)" "" "$CAT" \
+  "$(before "--phrase 'in the beginning' --count")"
+compare "a word's beginning, count" "$LECTERN --search 'love*' --count" "grep -w -i -c 'love[[:alnum:]]*' $FILES" \
+  "$(rgw -c "'love[[:alnum:]]*'" $FILES)" "" "$CAT" "$(before "--search 'love*' --count")"
 
 if [ "${SCALE:-1}" != 0 ]; then
   # Each book file ten times over: its records repeated, each kept whole
@@ -168,7 +175,8 @@ fi
 echo
 echo "peak memory (maximum resident set size, KB):"
 for a in "--search love --count" "--search lord" "--search 'faith hope charity' --count" \
-  "--any 'faith hope charity' --count" "--search lord --any 'mercy grace truth' --count"; do
+  "--any 'faith hope charity' --count" "--search lord --any 'mercy grace truth' --count" \
+  "--phrase 'in the beginning' --count" "--search 'love*' --count" "--search wept --context 3"; do
   line=$(printf '  lectern %-50s %6s' "$a" "$(peak_kb "$LECTERN $a")")
   if [ "${SCALE:-1}" != 0 ]; then
     line+=$(printf '   ten times the text: %6s' "$(cd "$BIG" && peak_kb "$LECTERN $a")")

@@ -9,6 +9,7 @@
 #   <prefix>/share/man/man1/lectern.1, titlepic.1, versiculator-import.1
 #   <prefix>/share/versiculator/TITLE.PCX           (the title picture, made by mkpcx)
 #   <prefix>/share/doc/versiculator/README.md
+#   <prefix>/share/bash-completion/completions/lectern, <prefix>/share/zsh/vendor-completions/_lectern
 #
 # The Debian package holds these with the manual pages and the README
 # gzipped, and adds /usr/share/doc/versiculator/copyright and
@@ -46,6 +47,11 @@ foreach(page ${VERSICULATOR_MAN_PAGES})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${VERSICULATOR_TITLE_PCX} DESTINATION ${CMAKE_INSTALL_DATADIR}/versiculator)
+# Completion of lectern's options, books and Bibles, where bash-completion
+# and Debian's zsh look for them.
+install(FILES ${PROJECT_SOURCE_DIR}/completions/lectern.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME lectern)
+install(FILES ${PROJECT_SOURCE_DIR}/completions/_lectern DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 
 # --- the Debian package
 set(VERSICULATOR_MAINTAINER "Versiculator maintainers <maintainers@users.noreply.c-seed-1a5b6bda.example>"

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,8 +21,10 @@
 #include "cli/bibles.h"
 #include "cli/cli.h"
 #include "cli/folders.h"
+#include "cli/phrases.h"
 #include "cli/refs.h"
 #include "cli/show.h"
+#include "cli/today.h"
 #include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/termenv.h"
@@ -37,10 +41,12 @@ const char* const VERSION_LINE = "lectern " VERSICULATOR_VERSION "\n";
 // data folder.
 const char* const USAGE =
     "Usage: lectern [--dir DIR | --bible NAME]\n"
-    "       lectern [--search WORDS] [--any WORDS] [--books RANGE] [--count]\n"
-    "               [--color[=WHEN]] [--dir DIR | --bible NAME...]\n"
+    "       lectern [--search WORDS] [--any WORDS] [--phrase TEXT]... [--books RANGE]\n"
+    "               [--count] [--context N] [--color[=WHEN]] [--dir DIR | --bible NAME...]\n"
     "       lectern --show REF [--show REF]... [--color[=WHEN]]\n"
     "               [--dir DIR | --bible NAME...]\n"
+    "       lectern --today[=DATE] | --random [--books RANGE]\n"
+    "               [--color[=WHEN]] [--dir DIR | --bible NAME...]\n"
     "       lectern --bibles\n"
     "       lectern --help | --version\n"
     "Without arguments, or with nothing but --dir or --bible, lectern is the\n"
@@ -49,14 +55,22 @@ const char* const USAGE =
     "  --search WORDS  the verses that hold every one of these words\n"
     "  --any WORDS     the verses that hold at least one of these words;\n"
     "                  with --search: every --search word and one --any word\n"
+    "  --phrase TEXT   the verses that hold these words one right after another,\n"
+    "                  punctuation and line breaks between them left aside; again\n"
+    "                  for more; with --search or --any, each phrase must be there too\n"
     "  --books RANGE   old, new, one book (john, \"1 john\", JO1) or FROM-TO\n"
     "                  (gen-deu, matthew-acts, -mal, rom-); all books by default\n"
     "  --count         print only the number of matching verses\n"
+    "  --context N     N verses of its book before and after each verse found, as\n"
+    "                  grep -C prints them: \"--\" between groups that do not meet\n"
     "  --show REF      print the verses of a reference: a book (jude), a chapter\n"
     "                  (\"ps 23\"), chapters (\"ps 23-24\"), a verse (\"john 3:16\") or\n"
     "                  verses (\"john 3:16-18\", \"gen 1:31-2:3\"); books as --books\n"
     "                  takes them. Again for more, printed in the order given;\n"
     "                  not together with a search\n"
+    "  --today[=DATE]  print the verse for the day: one of 366 well-known verses,\n"
+    "                  chosen by the local date, or by DATE (YYYY-MM-DD)\n"
+    "  --random        print a verse drawn at random from --books (all books)\n"
     "  --color[=WHEN]  the references in yellow, the search words in green: WHEN\n"
     "                  is auto (the default: when the output is a terminal and\n"
     "                  NO_COLOR is not set), always (also --color alone) or never\n"
@@ -82,7 +96,9 @@ const char* const USAGE =
     "\n"
     "Words are whole words of letters and digits, compared without case and\n"
     "accents (coraz\xc3\xb3n, corazon and CORAZ\xc3\x93N are one word); 20 in all at\n"
-    "most, 28 characters each. Each verse is printed on one line, as\n"
+    "most, phrases' words included, 28 characters each. A word with a '*' right\n"
+    "behind it (love*) stands for every word that begins with it. Each verse is\n"
+    "printed on one line, as\n"
     "\"JOH 3:16 For God so loved ...\", in UTF-8; with several Bibles as\n"
     "\"kjv JOH 3:16 For God so loved ...\".\n"
     "\n"
@@ -91,10 +107,15 @@ const char* const USAGE =
     "  lectern --bible web                         the full screen on the Bible web\n"
     "  lectern --search \"jesus wept\" --books new\n"
     "  lectern --any \"faith hope charity\" --count\n"
+    "  lectern --phrase \"in the beginning\"\n"
+    "  lectern --search \"love*\" --books \"1 john\" --count\n"
+    "  lectern --search wept --context 1\n"
     "  lectern --show \"john 3:16\" --show \"ps 23\"\n"
     "  lectern --show \"john 3:16\" --bible kjv --bible rv1909\n"
     "  lectern --search love --color=always | less -R\n"
     "  lectern --bibles\n"
+    "  lectern --today --bible web\n"
+    "  lectern --random --books psalms\n"
     "\n"
     "Exit status: 0 when a verse matched or was shown, 1 when none matched,\n"
     "2 on an error.\n";
@@ -227,10 +248,14 @@ char* put_coloured(char* o, const unsigned char* p, std::size_t from, std::size_
     return o + sizeof SGR_RESET - 1;
 }
 
+WordAt recwords[MAXRECWORDS];  // the words of the record being written
+char lit[MAXRECWORDS];         // which of them are coloured
+
 // The record in line as put_record writes it, in colour: the reference (its
-// first three words) in yellow and, with words_too, every word of its text
-// that is a search word in green: the words the matcher compares, found by
-// the same GetNextWord and the same loop.
+// first three words) in yellow and, with words_too, the words of its text
+// that the search looks for in green: each search word (or each word that
+// begins with a search word's beginning), and the words of a phrase where
+// they stand as that phrase; the words the matcher takes, found as it finds them.
 void put_record_colour(bool words_too) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
     const std::size_t len = std::strlen(line);
@@ -252,16 +277,12 @@ void put_record_colour(bool words_too) {
         o = put_coloured(o, p, refstart, refend, SGR_YELLOW);
         at = refend;
     }
-    const int nw = words < 0 ? 0 : words > NWORDS ? NWORDS : words;
-    while (words_too && word_left(q - line, static_cast<long>(len))) {
-        q = GetNextWord(q, wrd, w2);
-        if (wrd[0] == '\0') break;
-        bool hit = false;
-        for (int i = 0; i < nw && !hit; ++i) hit = std::strcmp(wrd, Words[i]) == 0;
-        std::size_t e = static_cast<std::size_t>(q - line);
-        const std::size_t b = e - std::strlen(wrd);
-        if (e > n) e = n;
-        if (!hit || b >= e || b < at) continue;
+    const int nw = words_too ? record_words(recwords) : 0;
+    words_to_colour(recwords, nw, lit);
+    for (int k = 0; k < nw; ++k) {
+        const auto b = static_cast<std::size_t>(recwords[k].start);
+        const std::size_t e = static_cast<std::size_t>(recwords[k].end) < n ? recwords[k].end : n;
+        if (lit[k] == 0 || b >= e || b < at) continue;
         o = put_bytes(o, p, at, b);
         o = put_coloured(o, p, b, e, SGR_GREEN);
         at = e;
@@ -351,18 +372,25 @@ enum Colour { COLOUR_AUTO, COLOUR_ALWAYS, COLOUR_NEVER };
 
 // What the command line asks for.
 struct Request {
-    const char* all = nullptr;        // --search
-    const char* any = nullptr;        // --any
-    const char* books = nullptr;      // --books
-    const char* dir = nullptr;        // --dir
-    std::vector<const char*> show;    // --show, in the order given
-    std::vector<const char*> bibles;  // --bible, in the order given
+    const char* all = nullptr;         // --search
+    const char* any = nullptr;         // --any
+    std::vector<const char*> phrases;  // --phrase, in the order given
+    long context = -1;                 // --context N: the verses before and after each verse found
+    const char* books = nullptr;       // --books
+    const char* dir = nullptr;         // --dir
+    std::vector<const char*> show;     // --show, in the order given
+    std::vector<const char*> bibles;   // --bible, in the order given
+    const char* today = nullptr;       // --today: "" for the clock's date, or the date given
+    bool random = false;               // --random
     Colour colour = COLOUR_AUTO;
     bool count = false;
     bool list = false;  // --bibles
     bool help = false;
     bool version = false;
 };
+
+// True when rq asks for a search: --search, --any or --phrase.
+bool searching(const Request& rq) { return rq.all != nullptr || rq.any != nullptr || !rq.phrases.empty(); }
 
 // The Colour a --color value names; false when it names none.
 bool colour_named(const char* v, Colour& c) {
@@ -374,6 +402,18 @@ bool colour_named(const char* v, Colour& c) {
         c = COLOUR_NEVER;
     else
         return false;
+    return true;
+}
+
+// The number of --context: digits only, as many as wanted; a number larger
+// than any book holds verses counts as the whole book. False with a message
+// for anything else.
+bool context_number(const char* v, long& n) {
+    if (v[0] == '\0' || std::strspn(v, "0123456789") != std::strlen(v)) {
+        fail("--context takes a number of verses (0 or more), not '%s'", shown(v));
+        return false;
+    }
+    n = std::strlen(v) > 6 ? 999999 : std::atol(v);
     return true;
 }
 
@@ -389,8 +429,11 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
     };
     const char* show = nullptr;
     const char* bible = nullptr;
-    const Valued valued[] = {{"--search", &rq.all}, {"--any", &rq.any}, {"--books", &rq.books},
-                             {"--dir", &rq.dir},    {"--show", &show},  {"--bible", &bible}};
+    const char* phrase = nullptr;
+    const char* context = nullptr;
+    const Valued valued[] = {{"--search", &rq.all}, {"--any", &rq.any},     {"--books", &rq.books},
+                             {"--dir", &rq.dir},    {"--show", &show},      {"--bible", &bible},
+                             {"--phrase", &phrase}, {"--context", &context}};
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
@@ -407,6 +450,14 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
         }
         if (std::strcmp(a, "--bibles") == 0) {
             rq.list = true;
+            continue;
+        }
+        if (std::strcmp(a, "--today") == 0 || std::strncmp(a, "--today=", 8) == 0) {
+            rq.today = a[7] == '=' ? a + 8 : "";
+            continue;
+        }
+        if (std::strcmp(a, "--random") == 0) {
+            rq.random = true;
             continue;
         }
         if (std::strcmp(a, "--color") == 0) {
@@ -439,6 +490,10 @@ bool parse_args(int argc, const char* const* argv, Request& rq) {
                 rq.show.push_back(value);
             } else if (v.to == &bible) {
                 rq.bibles.push_back(value);
+            } else if (v.to == &phrase) {
+                rq.phrases.push_back(value);
+            } else if (v.to == &context) {
+                if (!context_number(value, rq.context)) return false;
             } else if (*v.to != nullptr) {
                 fail("option '%s' is given twice", v.name);
                 return false;
@@ -479,31 +534,55 @@ std::string typed_words(const char* arg) {
     return out;
 }
 
-// Sets Words, words, divisor and the mode flags from --search and --any, as
-// the dialog would from its word lines. False with a message when a line
-// holds no word.
+// Puts the words of a word line of option opt into Words from entry n on
+// (put_line); false with a message for a misplaced '*' or a line without a word.
+bool put_option_words(const char* opt, const char* text, int& n, int& seen) {
+    std::string why;
+    const int got = put_line(typed_words(text).c_str(), n, why);
+    if (got < 0) {
+        fail("%s '%s': %s", opt, shown(text), why.c_str());
+        return false;
+    }
+    if (got == 0) {
+        fail("no word to search for in %s '%s'", opt, shown(text));
+        return false;
+    }
+    seen += got;
+    return true;
+}
+
+// Sets Words, words, divisor, the mode flags and the phrases from --search,
+// --phrase and --any, as the dialog would from its word lines: the words of
+// --search and of every phrase are required (the phrases' words must also
+// stand as their phrases, which the scan's found hook looks at), the words of
+// --any optional. False with a message when a line holds no word, a '*'
+// stands where it cannot, or the phrases do not fit into the 20 entries.
 bool set_words(const Request& rq) {
     search = 0;
+    nphrases = 0;
     int n = 0, seen = 0;
-    if (rq.all != nullptr) {
-        seen += PutWords(typed_words(rq.all).c_str(), n);
-        if (n == 0) {
-            fail("no word to search for in --search '%s'", shown(rq.all));
+    if (rq.all != nullptr && !put_option_words("--search", rq.all, n, seen)) return false;
+    for (const char* text : rq.phrases) {
+        const int first = n, before = seen;
+        if (!put_option_words("--phrase", text, n, seen)) return false;
+        if (seen - before > NWORDS || seen > NWORDS) {
+            fail("--phrase '%s': %s", shown(text),
+                 seen - before > NWORDS ? "a phrase of more than 20 words"
+                                        : "too many words: 20 at most, the phrases' and the others' together");
             return false;
         }
+        phrases[nphrases++] = {first, n - first};
     }
     divisor = n;
-    if (rq.any != nullptr) {
-        const int more = PutWords(typed_words(rq.any).c_str(), n);
-        if (more == 0) {
-            fail("no word to search for in --any '%s'", shown(rq.any));
-            return false;
-        }
-        seen += more;
+    if (rq.any != nullptr && !put_option_words("--any", rq.any, n, seen)) return false;
+    if (nphrases > 0 && seen > NWORDS) {
+        fail("too many words: 20 at most, the phrases' and the others' together");
+        return false;
     }
     words = n;
-    hybrid = rq.all != nullptr && rq.any != nullptr ? 1 : 0;
-    cond = rq.all == nullptr ? 1 : 0;
+    const bool required = rq.all != nullptr || nphrases > 0;
+    hybrid = required && rq.any != nullptr ? 1 : 0;
+    cond = required ? 0 : 1;
     cross = hybrid == 0 && (cond == 1 || words > 1) ? 1 : 0;
     if (seen > NWORDS) fail("only the first %d words are searched for", NWORDS);
     return true;
@@ -523,16 +602,88 @@ void put_marker() {
     put(" ", 1);
 }
 
-// A matching verse: counted and written; the scan ends once the output is gone.
-int cli_found(int) {
-    ++found;
-    if (!countonly) {
-        put_marker();
-        if (coloured)
-            put_record_colour(true);
-        else
-            put_record();
+long context = -1;           // --context: the verses written before and after each verse found; -1 without
+int ctxbook = -1;            // the book whose verses found are in ctxfound
+std::vector<long> ctxfound;  // where they start in its file, in order
+bool ctxwritten;             // a group of verses has been written
+BookFile* ctxfp;             // the book, while its groups are written
+
+// Writes the record of the book in ctxfp that starts at at; coloured when
+// it was found and the output is coloured.
+void write_record(long at, bool hit) {
+    bseek(ctxfp, at);
+    if (ReadVerse(ctxfp) == 1) return;
+    put_marker();
+    if (hit && coloured)
+        put_record_colour(true);
+    else
+        put_record();
+}
+
+// Writes the verses found in book ctxbook, each with the --context verses of
+// the book before and after it, as grep -C does: the groups in book order, a
+// verse written once where groups meet, and a line "--" between groups that
+// do not follow on from each other (also from one book to the next).
+void write_context() {
+    if (ctxbook < 0 || ctxfound.empty() || obroken || ofailed) {
+        ctxfound.clear();
+        return;
     }
+    ctxfp = OpenBook(booklist[ctxbook]);
+    if (ctxfp == nullptr) {  // it was there a moment ago: the verses found, at least
+        ctxfound.clear();
+        return;
+    }
+    // Where each record of the book starts, and which were found.
+    std::vector<long> starts;
+    std::vector<char> hit;
+    std::size_t f = 0;
+    while (!beof(ctxfp)) {
+        const long at = btell(ctxfp);
+        if (ReadVerse(ctxfp) == 1) break;
+        while (f < ctxfound.size() && ctxfound[f] < at) ++f;
+        starts.push_back(at);
+        hit.push_back(f < ctxfound.size() && ctxfound[f] == at ? 1 : 0);
+    }
+    const long n = static_cast<long>(starts.size());
+    long last = -1;  // the last record written
+    for (long i = 0; i < n && !obroken && !ofailed; ++i) {
+        const long lo = i - context > last + 1 ? i - context : last + 1;
+        const long hi = i + context < n - 1 ? i + context : n - 1;
+        if (hit[i] == 0 || hi <= last) continue;
+        if (ctxwritten && (last < 0 || lo > last + 1)) put("--\n", 3);
+        for (long k = lo; k <= hi; ++k) write_record(starts[k], hit[k] != 0);
+        last = hi;
+        ctxwritten = true;
+    }
+    CloseBook(ctxfp);
+    ctxfp = nullptr;
+    ctxfound.clear();
+}
+
+// The next book of the scan: the verses found in the one before go out, with --context.
+int cli_book(int b) {
+    write_context();
+    ctxbook = b;
+    return obroken || ofailed ? 1 : 0;
+}
+
+// A matching verse, when each phrase stands in it: counted and written, or
+// with --context kept for when its book is done; the scan ends once the
+// output is gone.
+int cli_found(int) {
+    if (!phrases_stand()) return 0;
+    ++found;
+    if (countonly) return 0;
+    if (context >= 0) {
+        ctxfound.push_back(scanat);
+        return 0;
+    }
+    put_marker();
+    if (coloured)
+        put_record_colour(true);
+    else
+        put_record();
     return obroken || ofailed ? 1 : 0;
 }
 
@@ -566,6 +717,7 @@ void last_before_long(int b, char* ref) {
 
 // A book that cannot be searched to its end ends the search with a message.
 int cli_trouble(int b, int t) {
+    write_context();
     flush_out();
     if (t == SCAN_NOFILE) {
         fail("cannot open the book file %s.TXT (%s) in %s", booklist[b], booknames[b], folder_named());
@@ -728,12 +880,14 @@ int print_side_by_side(const char* ref, const VerseRange& r) {
 // a bad one prints nothing at all; then their verses go out as they are read,
 // in the order given, in memory that does not grow with the output.
 int run_show(const Request& rq) {
-    if (rq.all != nullptr || rq.any != nullptr) {
-        fail("use --show or --search/--any, not both");
+    if (searching(rq)) {
+        fail("use --show or --search/--any/--phrase, not both");
         return 2;
     }
-    if (rq.books != nullptr || rq.count) {
-        fail("%s goes with --search or --any, not with --show", rq.books != nullptr ? "--books" : "--count");
+    if (rq.books != nullptr || rq.count || rq.context >= 0) {
+        fail("%s goes with --search, --any or --phrase, not with --show", rq.books != nullptr ? "--books"
+                                                                          : rq.count          ? "--count"
+                                                                                              : "--context");
         return 2;
     }
     std::vector<VerseRange> ranges(rq.show.size());
@@ -789,8 +943,8 @@ int run_show(const Request& rq) {
 // --bibles: the table of the Bibles by name, and of the books straight in a
 // data folder. 2 after a message when there is none.
 int run_list(const Request& rq) {
-    if (rq.all != nullptr || rq.any != nullptr || !rq.show.empty() || rq.books != nullptr || rq.count ||
-        rq.dir != nullptr || !rq.bibles.empty()) {
+    if (searching(rq) || !rq.show.empty() || rq.books != nullptr || rq.count || rq.context >= 0 || rq.dir != nullptr ||
+        !rq.bibles.empty() || rq.today != nullptr || rq.random) {
         fail("--bibles goes alone");
         return 2;
     }
@@ -813,6 +967,103 @@ int run_list(const Request& rq) {
     return 0;
 }
 
+// The month and day of --today: of the date given as YYYY-MM-DD, or of the
+// local date. False with a message for a date no calendar has, or when the
+// system clock gives none.
+bool today_date(const char* given, int& month, int& day) {
+    if (given[0] != '\0') {
+        int y = 0, n = 0;
+        char end = '\0';
+        const bool read = std::sscanf(given, "%4d-%2d-%2d%n%c", &y, &month, &day, &n, &end) == 3 &&
+                          std::strlen(given) == 10 && n == 10;
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        if (!read || y < 1 || verse_of_day(month, day) == nullptr || (month == 2 && day == 29 && !leap)) {
+            fail("--today: '%s' is no date (YYYY-MM-DD)", shown(given));
+            return false;
+        }
+        return true;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) {
+        fail("--today: the system clock gives no date");
+        return false;
+    }
+    month = local.tm_mon + 1;
+    day = local.tm_mday;
+    return true;
+}
+
+long drawn;                   // --random: the verse to take, counted down
+std::int16_t drawch, drawvs;  // its chapter and verse, once taken
+
+// A verse of the walk of --random: counted down to the one drawn.
+int draw_verse() {
+    if (drawn-- > 0) return 0;
+    char bk[8];
+    scan_head(line, bk, 4, drawch, drawvs);
+    return 1;
+}
+
+// --today and --random: the verse for the day, or a verse drawn at random
+// from --books, printed as --show prints it.
+int run_daily(const Request& rq) {
+    if (searching(rq) || !rq.show.empty() || rq.count || rq.context >= 0 || (rq.today && rq.random)) {
+        fail("%s goes alone, with --bible, --color or --dir%s", rq.today != nullptr ? "--today" : "--random",
+             rq.random ? " and --books" : "");
+        return 2;
+    }
+    Request one = rq;
+    one.today = nullptr;
+    one.random = false;
+    std::string ref;
+    if (rq.today != nullptr) {
+        if (rq.books != nullptr) {
+            fail("--today goes alone, with --bible, --color or --dir");
+            return 2;
+        }
+        int month = 0, day = 0;
+        if (!today_date(rq.today, month, day)) return 2;
+        ref = verse_of_day(month, day);
+    } else {
+        int sbo = 0, ebo = NBOOKS - 1;
+        if (rq.books != nullptr && !parse_range(rq.books, sbo, ebo)) return 2;
+        if (choose_bibles(rq.dir, rq.bibles, bibles, clierr) != 0 || use_bible(0) != 0) return 2;
+        // The verses of the range are counted, one of them is drawn, and the
+        // walk goes again to that one.
+        long counts[NBOOKS] = {}, total = 0;
+        char where[32];
+        for (int b = sbo; b <= ebo; ++b) {
+            VerseRange r;
+            r.book = b;
+            const int t = walk_range(r, nullptr, counts[b], where);
+            if (t != SHOW_OK && t != SHOW_EMPTY) {
+                show_trouble(booknames[b], r, t, where);
+                return 2;
+            }
+            total += counts[b];
+        }
+        if (total == 0) {
+            fail("--random: no verse in the books of the range");
+            return 2;
+        }
+        std::random_device seed;
+        std::mt19937_64 gen((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+        drawn = std::uniform_int_distribution<long>(0, total - 1)(gen);
+        int b = sbo;
+        while (drawn >= counts[b]) drawn -= counts[b++];
+        VerseRange r;
+        r.book = b;
+        long count = 0;
+        walk_range(r, draw_verse, count, where);
+        ref = std::string(booklist[b]) + " " + std::to_string(drawch) + ":" + std::to_string(drawvs);
+        bibles.clear();
+    }
+    one.show.push_back(ref.c_str());
+    one.books = nullptr;
+    return run_show(one);
+}
+
 // The search itself, once the arguments are read: words, range, Bibles,
 // and the scan of each Bible in the order given.
 int run(const Request& rq) {
@@ -821,12 +1072,15 @@ int run(const Request& rq) {
         fail("at most %d Bibles at once", MAXBIBLES);
         return 2;
     }
+    if (rq.today != nullptr || rq.random) return run_daily(rq);
     if (!rq.show.empty()) return run_show(rq);
-    if (rq.all == nullptr && rq.any == nullptr) {
+    if (!searching(rq)) {
         if (rq.bibles.size() > 1)
-            fail("the full screen reads one Bible: several go with --show or --search/--any");
+            fail("the full screen reads one Bible: several go with --show or --search/--any/--phrase");
         else
-            fail("nothing to do: give --search WORDS, --any WORDS or --show REFERENCE (see lectern --help)");
+            fail(
+                "nothing to do: give --search WORDS, --any WORDS, --phrase TEXT or --show REFERENCE (see lectern "
+                "--help)");
         return 2;
     }
     if (!set_words(rq)) return 2;
@@ -835,6 +1089,8 @@ int run(const Request& rq) {
     if (choose_bibles(rq.dir, rq.bibles, bibles, clierr) != 0) return 2;
     make_glyphs();
     countonly = rq.count;
+    context = rq.context;
+    ctxwritten = false;
     coloured = colour_wanted(rq.colour);
     if (coloured) set_colours();
     long total = 0;
@@ -842,8 +1098,10 @@ int run(const Request& rq) {
     for (std::size_t i = 0; i < bibles.size() && !broken && !obroken && !ofailed; ++i) {
         if (use_bible(i) != 0) return 2;
         found = 0;
-        const ScanHooks hooks = {nullptr, nullptr, cli_found, cli_trouble};
+        ctxbook = -1;
+        const ScanHooks hooks = {cli_book, nullptr, cli_found, cli_trouble};
         broken = ScanBooks(sbo, ebo, hooks) != 0 && !obroken && !ofailed;
+        write_context();
         if (!broken && rq.count) {
             put_marker();
             char num[24];

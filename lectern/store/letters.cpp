@@ -13,9 +13,9 @@ bool alnum_at(const char* text, long size, long i) {
 
 }  // namespace
 
-bool may_stand(const char* text, long size, long s, int m) {
+bool may_stand(const char* text, long size, long s, int m, bool whole) {
     const long e = s + m;
-    if (m < WORDMAX && alnum_at(text, size, e)) {
+    if (whole && m < WORDMAX && alnum_at(text, size, e)) {
         const bool last = e + 1 >= size || text[e + 1] == SEPARATOR || text[e + 1] == '\r';
         if (!last) return false;
     }

@@ -194,13 +194,14 @@ inline bool word_taken(const char* rec, long len, const char* from, const char* 
 // rules tell from the bytes as stored what words the record may then hold.
 
 // True when a word of m letters and digits (1 to 28) whose letters stand at
-// text[s..s+m) may be a word of the record ReadVerse makes of these bytes: it
-// is not followed by a letter or digit, unless it is 28 long (a piece) or that
-// one is the record's last character (left out); and it is not inside a run
-// of letters and digits, unless 28 or more stand right before it (so that it
-// may start a piece). Carriage returns that join letters are cr_joins'
-// business. Reads nothing outside text[0..size).
-bool may_stand(const char* text, long size, long s, int m);
+// text[s..s+m) may be a word of the record ReadVerse makes of these bytes (or,
+// without whole, the beginning of one): with whole, it is not followed by a
+// letter or digit, unless it is 28 long (a piece) or that one is the record's
+// last character (left out); and it is not inside a run of letters and
+// digits, unless 28 or more stand right before it (so that it may start a
+// piece). Carriage returns that join letters are cr_joins' business. Reads
+// nothing outside text[0..size).
+bool may_stand(const char* text, long size, long s, int m, bool whole);
 
 // For a carriage return at text[c] that no line feed follows: true when the
 // run of carriage returns holding it stands between a letter or digit and

@@ -9,6 +9,8 @@
 #include "store/store.h"
 #include "words.h"
 
+long scanat;
+
 namespace {
 
 constexpr long SHORT = LINELEN - 1;  // separators at most this far apart hold a record ReadVerse reads whole
@@ -125,6 +127,7 @@ int scan_bytes(int b, int how, const ScanHooks& h) {
             if (h.poll() != 0) return stop_at(prev, held);
         if (h.poll != nullptr && h.poll() != 0) return stop_at(prev, held);
         bseek(cur.fp, r);
+        scanat = r;
         if (ReadVerse(cur.fp) == 1) return 0;
         if (MayMatch() != 0 && SearchLine() != 0 && h.found != nullptr && h.found(b) != 0) return 1;
         if (beof(cur.fp)) return h.poll != nullptr && h.poll() != 0 ? 1 : 0;
@@ -140,6 +143,7 @@ int scan_bytes(int b, int how, const ScanHooks& h) {
 int scan_records(int b, const ScanHooks& h) {
     for (;;) {
         if (h.poll != nullptr && h.poll() != 0) return 1;
+        scanat = btell(cur.fp);
         if (beof(cur.fp) || ReadVerse(cur.fp) == 1) return 0;
         if (MayMatch() == 0 || SearchLine() == 0) continue;
         if (h.found != nullptr && h.found(b) != 0) return 1;

@@ -10,13 +10,16 @@ const char* wptr;
 
 namespace {
 
-// The entries of Words a word can equal, as strcmp would find them: 1 to 28
-// letters and digits, each its own fold, and the NUL.
+// The entries of Words a word can answer: 1 to 28 letters and digits, each
+// its own fold, and the NUL; a word answers one by being it, or, when the
+// entry is a word's beginning (begins), by starting with it.
 struct Entries {
     int n;               // of them
     int index[NWORDS];   // their places in Words
     int len[NWORDS];     // their lengths
-    std::uint32_t lens;  // bit m for each length m
+    bool pre[NWORDS];    // a word's beginning
+    std::uint32_t lens;  // bit m for each length m a word may have to answer one: from an entry's own
+                         // length on for a beginning
     int nstart;          // different first characters
     char start[NWORDS];  // them
 };
@@ -32,32 +35,34 @@ void gather(int n, Entries& e) {
         if (m == 0 || m > WORDMAX || w[m] != '\0') continue;
         e.index[e.n] = i;
         e.len[e.n] = m;
+        e.pre[e.n] = begins[i] == 1;
         ++e.n;
-        e.lens |= std::uint32_t{1} << m;
+        e.lens |= begins[i] == 1 ? ~std::uint32_t{0} << m : std::uint32_t{1} << m;
         int k = 0;
         while (k < e.nstart && e.start[k] != w[0]) ++k;
         if (k == e.nstart) e.start[e.nstart++] = w[0];
     }
 }
 
-// The places in Words of the entries equal to the word of m letters at w,
-// as bits.
+// The places in Words of the entries that the word of m letters at w
+// answers, as bits.
 std::uint32_t equal_entries(const Entries& e, const char* w, int m) {
     if (((e.lens >> m) & 1) == 0) return 0;
     std::uint32_t found = 0;
     for (int k = 0; k < e.n; ++k) {
-        if (e.len[k] != m) continue;
+        if (e.pre[k] ? e.len[k] > m : e.len[k] != m) continue;
         const char* t = Words[e.index[k]];
         int i = 0;
-        while (i < m && fold(static_cast<unsigned char>(w[i])) == t[i]) ++i;
-        if (i == m) found |= std::uint32_t{1} << e.index[k];
+        while (i < e.len[k] && fold(static_cast<unsigned char>(w[i])) == t[i]) ++i;
+        if (i == e.len[k]) found |= std::uint32_t{1} << e.index[k];
     }
     return found;
 }
 
 }  // namespace
 
-// Tests the record in line against Words by whole words, the reference at its
+// Tests the record in line against Words by whole words (or by their
+// beginnings, for the entries that are beginnings), the reference at its
 // head left out: with hybrid every required word and at least one optional one,
 // with cond at least one word, otherwise every word. Sets wptr behind the last
 // occurrence of Words[0], or to null. Returns 1 on a match, else 0.

@@ -23,6 +23,7 @@ namespace {
 struct Needle {
     char text[WORDLEN];  // the word-list entry: letters and digits, each its own fold
     int len;             // 1 to 28
+    bool pre;            // a word's beginning (begins): a word may go on behind it
     int anchor;          // the index of its rarest character, looked for first
 };
 
@@ -40,6 +41,7 @@ struct Plan {
     bool made;                         // false until the first PrepareMatch
     int words, divisor, cond, hybrid;  // the search it was made for
     char Words[NWORDS][WORDLEN];
+    int begins[NWORDS];
     bool never;          // no record can match
     Needle all[NWORDS];  // words that must all occur
     int nall;
@@ -60,10 +62,12 @@ int frequency(char c) {
     return 1;
 }
 
-// Makes the needle for a word-list entry. False when SearchLine can never flag
-// the entry: it is empty, longer than 28, or holds a byte no word the scanner
-// makes holds.
-bool make_needle(const char* entry, Needle& nd) {
+// Makes the needle for entry entry_at of the word list. False when SearchLine can
+// never flag the entry: it is empty, longer than 28, or holds a byte no word
+// the scanner makes holds.
+bool make_needle(int entry_at, Needle& nd) {
+    const char* entry = Words[entry_at];
+    nd.pre = begins[entry_at] == 1;
     int len = 0;
     while (len < WORDLEN && entry[len] != '\0') {
         if (!is_folded(static_cast<unsigned char>(entry[len]))) return false;
@@ -86,19 +90,20 @@ int entries(int w) { return w < 0 ? 0 : w > NWORDS ? NWORDS : w; }
 bool current() {
     if (!plan.made || plan.words != words || plan.divisor != divisor || plan.cond != cond || plan.hybrid != hybrid)
         return false;
-    return std::memcmp(plan.Words, Words, static_cast<std::size_t>(entries(words)) * WORDLEN) == 0;
+    const auto n = static_cast<std::size_t>(entries(words));
+    return std::memcmp(plan.Words, Words, n * WORDLEN) == 0 && std::memcmp(plan.begins, begins, n * sizeof(int)) == 0;
 }
 
 // Adds entry i to the words that must all occur; an entry that can never be
 // flagged means no record can match. Entries equal to one already there are left out.
 void need_all(int i) {
     Needle nd;
-    if (!make_needle(Words[i], nd)) {
+    if (!make_needle(i, nd)) {
         plan.never = true;
         return;
     }
     for (int k = 0; k < plan.nall; ++k)
-        if (std::strcmp(plan.all[k].text, nd.text) == 0) return;
+        if (std::strcmp(plan.all[k].text, nd.text) == 0 && plan.all[k].pre == nd.pre) return;
     // Kept in order of their rarest character: the first test is the likeliest to fail.
     int at = plan.nall++;
     while (at > 0 && frequency(plan.all[at - 1].text[plan.all[at - 1].anchor]) > frequency(nd.text[nd.anchor])) {
@@ -111,7 +116,7 @@ void need_all(int i) {
 // Adds entry i to the words of which one must occur, when it can be flagged at all.
 void need_any(int i) {
     Needle nd;
-    if (make_needle(Words[i], nd)) plan.any[plan.nany++] = nd;
+    if (make_needle(i, nd)) plan.any[plan.nany++] = nd;
 }
 
 // True when the characters at p fold to the needle's text; the first that
@@ -124,8 +129,8 @@ bool same_word(const char* p, const Needle& nd) {
 
 // True when the needle stands as a word of the record from from on (the
 // end of its head): the places of its rarest character, in each of its
-// forms, each tested for the needle's letters and for a word that starts and
-// ends there. The record is not read beyond its NUL.
+// forms, each tested for the needle's letters and for a word that starts
+// there and, unless the needle is a beginning, ends there. The record is not read beyond its NUL.
 bool occurs(const Needle& nd, const char* from) {
     const int k = nd.anchor;
     for (int t = 0; t < k; ++t)
@@ -134,7 +139,8 @@ bool occurs(const Needle& nd, const char* from) {
     for (int i = 0; i < f.n; ++i) {
         WordStarts ws = word_starts_from(from);
         for (const char* hit = std::strchr(from + k, f.b[i]); hit != nullptr; hit = std::strchr(hit + 1, f.b[i]))
-            if (same_word(hit - k, nd) && word_ends(hit - k, nd.len) && word_starts(ws, hit - k)) return true;
+            if (same_word(hit - k, nd) && (nd.pre || word_ends(hit - k, nd.len)) && word_starts(ws, hit - k))
+                return true;
     }
     return false;
 }
@@ -222,7 +228,7 @@ void make_filter() {
 // ReadVerse gives: its letters there, as same_word takes them, within the
 // bounds the word rule allows (may_stand). Never reads outside text[0..size).
 bool raw_word(const char* text, long size, long s, const Needle& nd) {
-    return s + nd.len <= size && same_word(text + s, nd) && may_stand(text, size, s, nd.len);
+    return s + nd.len <= size && same_word(text + s, nd) && may_stand(text, size, s, nd.len, !nd.pre);
 }
 
 // The marks of the places text[i..i+64) (as far as size), as the kernel of
@@ -338,6 +344,7 @@ void PrepareMatch() {
     plan.cond = cond;
     plan.hybrid = hybrid;
     std::memcpy(plan.Words, Words, sizeof Words);
+    std::memcpy(plan.begins, begins, sizeof begins);
     plan.never = plan.useany = false;
     plan.nall = plan.nany = 0;
     const int n = entries(words);

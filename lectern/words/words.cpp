@@ -9,6 +9,7 @@ int cross, cond, hybrid;
 char Words[NWORDS][WORDLEN];
 int words = 1;
 int divisor;
+int begins[NWORDS];
 int search;
 int rt;
 const char* rawend;
@@ -50,9 +51,17 @@ int PutWords(const char* text, int& n) {
         ++seen;
         if (n < 0 || n >= NWORDS) continue;
         std::memcpy(Words[n], wrd, sizeof wrd);
+        begins[n] = 0;
         ++n;
     }
     return seen;
+}
+
+// Whether wrd answers entry i: equal to it, or with begins[i] starting with it.
+int WordAnswers(const char* wrd, int i) {
+    const char* t = Words[i];
+    for (; *t != '\0' && *t == *wrd; ++t) ++wrd;
+    return *t == '\0' && (*wrd == '\0' || begins[i] == 1) ? 1 : 0;
 }
 
 // Appends the words of the typed line in lne to Words, from entry ctr on;

@@ -14,6 +14,8 @@ extern int cross, cond, hybrid;      // the kind of search: all 0 for one word
 extern char Words[NWORDS][WORDLEN];  // the search words, folded (store/letters.h), in the order typed
 extern int words;                    // valid entries of Words (1, with an empty entry, until a search sets it)
 extern int divisor;                  // hybrid: Words[0] to Words[divisor - 1] are required, the rest optional
+extern int begins[NWORDS];           // 1: Words[i] is a word's beginning and answers every word that starts with
+                                     // it (the command line's love*); 0, as every word of the full screen: whole
 extern int search;                   // 1 while the result browser runs: the reader shows the search words in green
 extern int rt;                       // after GetNextWord with search 1: its raw token ends a line inside the text
 extern const char* rawend;           // after GetNextWord with search 1: just behind its raw token
@@ -25,9 +27,13 @@ extern int ctr;                      // the search dialog's word counter: the ne
 // Returns the position just behind the word, or that of the NUL when no word is left.
 const char* GetNextWord(const char* ptr, char* wrd, char* w2);
 void AddWords();  // the words of lne into Words from entry ctr on, up to 20
-// The words of text into Words from entry n on, n advanced past them; words
-// beyond the 20th entry are dropped. Returns how many words text holds.
+// The words of text into Words from entry n on, n advanced past them, each a
+// whole word (begins 0); words beyond the 20th entry are dropped. Returns
+// how many words text holds.
 int PutWords(const char* text, int& n);
+// 1 when the word wrd that GetNextWord gave answers entry i of Words: it is
+// that word, or, with begins[i], it starts with it. Else 0.
+int WordAnswers(const char* wrd, int i);
 
 // ---- the verse matcher ------------------------------------------------------------------
 extern const char* wptr;  // in line: just behind the last Words[0] of the record tested last; null if none
@@ -95,6 +101,10 @@ struct ScanHooks {
     int (*found)(int b);           // the record in line, of book b, answers the search
     int (*trouble)(int b, int t);  // book b could not be searched to its end (a ScanTrouble)
 };
+
+// For the found hook: where the record in line starts in its book's file,
+// the place ReadVerse read it from (as btell gives it before the read).
+extern long scanat;
 
 // Walks the books sbo to ebo record by record, in table order, and hands every
 // record that answers the search (the pre-test, then SearchLine) to the hooks.

@@ -20,7 +20,9 @@
 // sequences, which taken away leave the output of the same run without
 // colour; --count writes one number (with one Bible), whose being 0 or not is
 // the status, and which is the number of verses the same search writes
-// without it; --help and --version succeed; an error comes with a message, a
+// without it (without --context, which writes more verses than it finds);
+// --help and --version succeed; a verse drawn by --random is looked at only
+// for what every run must hold; an error comes with a message, a
 // success without one; the full screen is asked for by no arguments or --dir
 // or --bible alone, and the choice of its books' folder fails only with a
 // message.
@@ -341,7 +343,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What the arguments ask for, read as the option parser reads them (only
     // looked at when it took them: status 0 or 1, or 0 for --show).
-    bool help = false, count = false, show = false, colour = false;
+    bool help = false, count = false, show = false, colour = false, context = false, random = false;
     int bibles = 0;
     bool list = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -350,13 +352,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             i + 1 < args.size() && (args[i + 1] == "auto" || args[i + 1] == "always" || args[i + 1] == "never");
         help = help || a == "--help" || a == "-h" || a == "--version";
         count = count || a == "--count" || a == "-c";
-        show = show || a == "--show" || a.rfind("--show=", 0) == 0;
+        show = show || a == "--show" || a.rfind("--show=", 0) == 0 || a == "--today" || a.rfind("--today=", 0) == 0;
+        random = random || a == "--random";
+        context = context || a == "--context" || a.rfind("--context=", 0) == 0;
         bibles += a == "--bible" || a.rfind("--bible=", 0) == 0 ? 1 : 0;
         list = list || a == "--bibles";
         if (a == "--color") colour = !named || args[i + 1] == "always";
         if (a.rfind("--color=", 0) == 0) colour = a == "--color=always";
         if (a == "--search" || a == "--any" || a == "--books" || a == "--dir" || a == "--show" || a == "--bible" ||
-            (a == "--color" && named))
+            a == "--phrase" || a == "--context" || (a == "--color" && named))
             ++i;  // its value
     }
     if (help && !full && status == 0 && o.empty()) fail("--help or --version wrote nothing", args);
@@ -367,6 +371,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!colour && uncoloured != o) fail("colour without --color", args);
 
+    if (random) return 0;  // a verse drawn at random: another run draws another
+    show = show || random;
     if (count && !show && bibles > 1) return 0;  // a number for each Bible
     if (count && !show) {
         // One number, 0 exactly when the status is 1.
@@ -385,7 +391,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (run_cli(never, false, nobooks, po, pe) != status || pe != e || po != uncoloured)
             fail("the coloured output is not the plain one with colours", args);
     }
-    if (!show && bibles <= 1) {
+    if (!show && bibles <= 1 && !context) {
         // The same search with --count: the number of verses written, the same status and messages.
         std::vector<std::string> counted = args;
         counted.emplace_back("--count");

@@ -98,6 +98,11 @@ seeds_cli() { # a flags byte, then the arguments split by NUL
     printf '\040--any\000grace lamp\000--books\000gen-deu\000--bible=kjv\000--bible=web' >"$s/bibles-search"
     printf '\040--bibles' >"$s/bibles-list"
     printf '\000--search\000gr\303\241ce \303\223\314\201\000--any\000\342\202\254' >"$s/utf8-words"
+    printf '\000--phrase\000the lamp\000--books\000gen-deu' >"$s/phrase"
+    printf '\000--phrase\000grace upon\000--search\000lamp*\000--any\000stone wat*' >"$s/phrase-hybrid"
+    printf '\004--search\000gra*\000--context\0002\000--color=always' >"$s/context"
+    printf '\000--today=2028-02-29' >"$s/today"
+    printf '\000--random\000--books\000jude' >"$s/random"
 }
 
 seeds_keys() { # key sequences of the terminal families

@@ -13,7 +13,9 @@
 //         PrepareMatch, bit 2: the first entry becomes the record's first
 //         word, bit 3: cond flips, bit 4: words grows by one; bit 5: the
 //         record is a book's bytes, read into line by ReadVerse, and the
-//         pre-test on the bytes (ByteSearch, FindCandidate) is tested too
+//         pre-test on the bytes (ByteSearch, FindCandidate) is tested too;
+//         bit 6: the entries at odd places are word beginnings (begins),
+//         bit 7: the entries at even places
 // The record is cut to 1998 characters, a typed line to 59. As a book's
 // bytes it stands between a separator and CR LF CR LF, its separators made
 // 0x1E, so that it is one record.
@@ -98,7 +100,8 @@ int model_search(long& wpos) {
         const std::string w = upper(line, toks[k]);
         p = toks[k].to;
         for (int i = 0; i < n; ++i)
-            if (std::strncmp(w.c_str(), Words[i], WORDLEN) == 0 && std::strlen(Words[i]) == w.size()) {
+            if (begins[i] == 1 ? Words[i][0] != '\0' && w.compare(0, strnlen(Words[i], WORDLEN), Words[i]) == 0
+                               : std::strncmp(w.c_str(), Words[i], WORDLEN) == 0 && std::strlen(Words[i]) == w.size()) {
                 flags[i] = true;
                 if (i == 0) wpos = static_cast<long>(p);
             }
@@ -280,6 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     search = (c[0] & 8) ? 1 : 0;
     divisor = c[1] % 24 - 2;
     words = (c[2] & 0x80) ? (c[2] & 31) - 4 : ctr;
+    for (int i = 0; i < NWORDS; ++i) begins[i] = (c[3] & (i % 2 == 1 ? 64 : 128)) != 0 ? 1 : 0;
 
     search = 0;
     check_scanner(line);

@@ -33,14 +33,20 @@ bin/titlepic
 share/man/man1/lectern.1
 share/man/man1/titlepic.1
 share/versiculator/TITLE.PCX
-share/doc/versiculator/README.md"
+share/doc/versiculator/README.md
+share/bash-completion/completions/lectern
+share/zsh/vendor-completions/_lectern"
 dirs="bin
 share
 share/man
 share/man/man1
 share/versiculator
 share/doc
-share/doc/versiculator"
+share/doc/versiculator
+share/bash-completion
+share/bash-completion/completions
+share/zsh
+share/zsh/vendor-completions"
 if [ "$WITH_IMPORT" = 1 ]; then
   files+="
 bin/versiculator-import

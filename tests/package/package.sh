@@ -93,7 +93,9 @@ usr/share/man/man1/versiculator-import.1.gz
 usr/share/versiculator/TITLE.PCX
 usr/share/doc/versiculator/README.md.gz
 usr/share/doc/versiculator/copyright
-usr/share/doc/versiculator/changelog.Debian.gz"
+usr/share/doc/versiculator/changelog.Debian.gz
+usr/share/bash-completion/completions/lectern
+usr/share/zsh/vendor-completions/_lectern"
 dirs="usr
 usr/bin
 usr/libexec
@@ -103,7 +105,11 @@ usr/share/man
 usr/share/man/man1
 usr/share/versiculator
 usr/share/doc
-usr/share/doc/versiculator"
+usr/share/doc/versiculator
+usr/share/bash-completion
+usr/share/bash-completion/completions
+usr/share/zsh
+usr/share/zsh/vendor-completions"
 notroot=$(printf '%s\n' "$listing" | awk '$2 != "root/root"')
 [ -z "$notroot" ] && ok "every entry is root/root" || bad "not owned by root: $notroot"
 dpkg-deb -x "$DEB" "$ROOT" || { echo "FAIL dpkg-deb -x $DEB"; exit 1; }

@@ -21,6 +21,7 @@ inline void clear_search() {
     search = rt = 0;
     divisor = words = ctr = 0;
     std::memset(Words, 0, sizeof Words);
+    std::memset(begins, 0, sizeof begins);
     std::memset(lne, 0, sizeof lne);
     wptr = nullptr;
     nomatches = 0;
@@ -34,16 +35,27 @@ inline void set_mode(Mode m) {
     hybrid = m == HYBRID ? 1 : 0;
 }
 
+// Marks as beginnings (begins) the entries from entry n on whose words stand
+// right before a '*' in typed, as the command line takes love*.
+inline void mark_beginnings(const char* typed, int n) {
+    char wrd[WORDLEN], w2[WORDLEN];
+    for (const char* p = GetNextWord(typed, wrd, w2); wrd[0] != '\0' && n < NWORDS; p = GetNextWord(p, wrd, w2))
+        begins[n++] = *p == '*' ? 1 : 0;
+}
+
 // Types the word lines as the search dialog takes them: the words (or the
-// required words), then, for a hybrid search, the optional words.
+// required words), then, for a hybrid search, the optional words. A word
+// with a '*' behind it is a beginning, as on the command line.
 inline void type_words(const char* first, const char* optional = nullptr) {
     ctr = 0;
     std::snprintf(lne, sizeof lne, "%s", first);
     AddWords();
+    mark_beginnings(first, 0);
     divisor = ctr;
     if (optional != nullptr) {
         std::snprintf(lne, sizeof lne, "%s", optional);
         AddWords();
+        mark_beginnings(optional, divisor);
     }
     words = ctr;
 }

@@ -157,6 +157,11 @@ const Search SEARCHES[] = {
     {WORD, "coraz\xa2n", nullptr},
     {COND, "NI\xa5O \x91", nullptr},
     {HYBRID, "el", "\x82 love"},
+    {WORD, "lov*", nullptr},
+    {WORD, "a*", nullptr},
+    {CROSS, "lord* god*", nullptr},
+    {COND, "begat* zeb*", nullptr},
+    {HYBRID, "lord*", "merc* grace"},
 };
 
 std::string search_name(const Search& s) {

@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PreCase{"empty list, every word", CROSS, "!?", nullptr, "GEN 1:1 anything\n", 1},
                       PreCase{"empty list, any word", COND, "--", nullptr, "GEN 1:1 anything\n", 0},
                       PreCase{"empty list, hybrid", HYBRID, ",", ",", "GEN 1:1 anything\n", 0},
+                      PreCase{"a beginning: a longer word", WORD, "love*", nullptr, "GEN 1:1 he loveth\n", 1},
+                      PreCase{"a beginning: the word itself", WORD, "love*", nullptr, "GEN 1:1 Love\n", 1},
+                      PreCase{"a beginning inside a word", WORD, "love*", nullptr, "GEN 1:1 my beloved\n", 0},
+                      PreCase{"a beginning longer than the word", WORD, "loved*", nullptr, "GEN 1:1 love\n", 0},
+                      PreCase{"a beginning of a piece after 28", WORD, "cde*", nullptr, "GEN 1:1 a " + L35 + " b\n", 1},
                       PreCase{"empty record", WORD, "love", nullptr, "", 0},
                       PreCase{"head only", WORD, "love", nullptr, "GEN 1:1", 0}),
     case_name<PreCase>);
@@ -106,6 +111,12 @@ TEST_F(MayMatchState, FollowsAChangedSearchWithoutPrepareMatch) {
     EXPECT_EQ(SearchLine(), 0);
     std::strcpy(Words[0], "NEVER");
     EXPECT_EQ(MayMatch(), 1);
+    std::strcpy(Words[0], "FAIL");  // the beginning of faileth once begins says so
+    EXPECT_EQ(MayMatch(), 0);
+    begins[0] = 1;
+    EXPECT_EQ(MayMatch(), 1);
+    EXPECT_EQ(SearchLine(), 1);
+    begins[0] = 0;
     type_words("hate", "love");  // two words: every one is needed ...
     EXPECT_EQ(MayMatch(), 0);
     set_mode(COND);  // ... or one of them
@@ -173,6 +184,7 @@ TEST(MayMatchFuzz, RandomRecordsAndWordListsAgreeWithSearchLine) {
         for (int i = 0; i < nreq; ++i) req += vocab[rng() % vocab.size()] + " ";
         for (int i = 0; i < nopt; ++i) opt += vocab[rng() % vocab.size()] + " ";
         type_words(req.c_str(), m == HYBRID ? opt.c_str() : nullptr);
+        for (int i = 0; i < NWORDS; ++i) begins[i] = rng() % 4 == 0 ? 1 : 0;  // beginnings, as love*
         if (rng() % 2 == 0) PrepareMatch();
         for (int k = 0; k < 10; ++k) {
             set_line(random_record(rng, vocab).c_str());
@@ -218,6 +230,10 @@ TEST_F(MayMatchKjv, EveryVerseOfEveryBookInEveryMode) {
         {HYBRID, "lord", "mercy grace truth"},
         {HYBRID, "god", "love"},
         {HYBRID, ",", "david saul"},
+        {WORD, "lov*", nullptr},
+        {CROSS, "lord* god*", nullptr},
+        {COND, "begat* selah", nullptr},
+        {HYBRID, "lord*", "merc* grace"},
     };
     for (const KjvSearch& s : searches) {
         SCOPED_TRACE(std::string(s.typed) + (s.optional ? std::string(" + ") + s.optional : ""));

@@ -1,6 +1,7 @@
 // The verse matcher as it was first written, kept as the reference that the
 // one in the program must agree with: each word of the record copied out by
-// GetNextWord and compared with strcmp against every entry of Words.
+// GetNextWord and compared with strcmp against every entry of Words (with
+// strncmp against a word's beginning, an entry with begins).
 #pragma once
 
 #include <cstring>
@@ -26,7 +27,8 @@ inline int ReferenceSearchLine(const char** where) {
         p = GetNextWord(p, wrd, w2);
         if (wrd[0] == '\0') break;
         for (int i = 0; i < n; ++i)
-            if (std::strcmp(wrd, Words[i]) == 0) {
+            if (begins[i] == 1 ? Words[i][0] != '\0' && std::strncmp(wrd, Words[i], std::strlen(Words[i])) == 0
+                               : std::strcmp(wrd, Words[i]) == 0) {
                 flags[i] = 1;
                 if (i == 0) *where = p;
             }

@@ -70,6 +70,13 @@ const Search SEARCHES[] = {
     {HYBRID, ",", ","},
     {WORD, "coraz\xa2n", nullptr},
     {COND, "NI\xa5O \x91 \x82", nullptr},
+    {WORD, "lov*", nullptr},
+    {WORD, "a*", nullptr},
+    {WORD, "1*", nullptr},
+    {CROSS, "lord* god*", nullptr},
+    {CROSS, "lord lord*", nullptr},
+    {COND, "begat* selah", nullptr},
+    {HYBRID, "lord*", "merc* grace"},
 };
 
 std::string search_name(const Search& s) {
@@ -291,7 +298,8 @@ TEST(SearchLineFuzz, RandomRecordsAndWordListsAgreeWithTheReference) {
         for (int i = 0; i < nreq; ++i) req += vocab[rng() % vocab.size()] + " ";
         for (int i = 0; i < nopt; ++i) opt += vocab[rng() % vocab.size()] + " ";
         type_words(req.c_str(), m == HYBRID ? opt.c_str() : nullptr);
-        if (rng() % 10 == 0) words = static_cast<int>(rng() % 23) - 1;  // a count no word line makes
+        for (int i = 0; i < NWORDS; ++i) begins[i] = rng() % 4 == 0 ? 1 : 0;  // beginnings, as love*
+        if (rng() % 10 == 0) words = static_cast<int>(rng() % 23) - 1;        // a count no word line makes
         search = static_cast<int>(rng() % 2);
         for (int k = 0; k < 10; ++k) {
             set_line(random_record(rng, vocab).c_str());
