@@ -391,7 +391,7 @@ TEST_F(Bibles, SearchEachBibleInTurn) {
     EXPECT_EQ(r.status, 2);
     // Several Bibles and no search or verses: the full screen takes one.
     r = cli({"--bible", "kjv", "--bible", "web"});
-    EXPECT_EQ(r.err, "lectern: the full screen reads one Bible: several go with --show or --search/--any\n");
+    EXPECT_EQ(r.err, "lectern: the full screen reads one Bible: several go with --show or --search/--any/--phrase\n");
     EXPECT_EQ(r.status, 2);
 }
 
