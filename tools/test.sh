@@ -6,10 +6,12 @@
 #             Reina-Valera imported for the tests that read real Bibles
 #   package   the Debian package from a Release build for /usr
 #   test      every test of the build (labels unit, kjv, terminal, package)
-#   asan      the same tests built with AddressSanitizer and UBSan; the tmux
-#             runs (label e2e) and the package's tests are not run again, as
-#             the pseudo-terminal tests take the same code through the
-#             sanitizers
+#   asan      the same tests built with AddressSanitizer and UBSan (the program
+#             at -O1, the tests at -O0; each test program run whole, in two
+#             shards a label); the end-to-end runs (label e2e: tmux, and whole
+#             Bibles through the import tool) and the package's tests are not
+#             run again, as the pseudo-terminal tests and the import's
+#             invented modules take the same code through the sanitizers
 #   fuzz      the fuzz targets, built by CMake with clang, 30 s each
 # Needs no terminal and no key. While working, `ctest --test-dir build/test -L
 # unit` runs the quick tests in seconds (docs/CONTRIBUTING.md).
@@ -70,13 +72,12 @@ ctest --test-dir build/test --output-on-failure -j"$JOBS" | tee build/test/ctest
 unset VERSICULATOR_DEB
 
 phase asan
-# At -O1: the sanitizers' own advice, and the tests on the whole Bible run
-# several times faster than at -O0.
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-  -DVERSICULATOR_SANITIZE=ON >/dev/null
+# The program at -O1 and the tests at -O0 (CMakeLists.txt, tests/CMakeLists.txt).
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVERSICULATOR_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -j"$JOBS" -LE 'e2e|package' | tee build/asan/ctest.log
+  ctest --test-dir build/asan --output-on-failure -j"$JOBS" -LE 'e2e|package' \
+  --output-junit "$ROOT/build/asan/ctest.xml" | tee build/asan/ctest.log
 
 phase fuzz
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DVERSICULATOR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -86,7 +87,12 @@ ctest --test-dir build/fuzz --output-on-failure -j"$JOBS" -L fuzz | tee build/fu
 
 phase end
 printf '%s\n' "${TIMES[@]}"
-# One closing line for the three runs (each test counted once per build).
-total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log build/asan/ctest.log \
-  build/fuzz/ctest.log | awk '{s += $1} END {print s + 0}')
-echo "tests: $total passed, 0 failed"
+# One closing line: the tests of the plain build, those under the sanitizers
+# (the GoogleTest cases of the programs run whole, counted from their output,
+# and the other tests) and the fuzz targets.
+plain=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log)
+cases=$(grep -o '\[  PASSED  \] [0-9]* test' build/asan/ctest.xml | awk '{s += $4} END {print s + 0}')
+others=$(grep -o '<testcase name="[^"]*"' build/asan/ctest.xml | grep -c -v -E ':(unit|kjv|terminal):[0-9]+"$' || true)
+fuzz=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/fuzz/ctest.log)
+echo "tests: $((plain + cases + others + fuzz)) passed, 0 failed ($plain in the plain build," \
+  "$((cases + others)) under the sanitizers, $fuzz fuzz targets)"
