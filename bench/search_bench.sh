@@ -145,11 +145,11 @@ compare "required + optional" "$LECTERN --search lord --any 'mercy grace truth' 
   "$(before "--search lord --any 'mercy grace truth' --count")"
 # A phrase and a word's beginning: grep and rg look for the same text on
 # each line (a phrase broken over two lines of a verse is not theirs to find).
+# An earlier lectern may know neither, so it is not among the peers here.
 compare "a phrase, count" "$LECTERN --phrase 'in the beginning' --count" \
-  "grep -w -i -c 'in the beginning' $FILES" "$(rgw -c "'in the beginning'" $FILES)" "" "$CAT" \
-  "$(before "--phrase 'in the beginning' --count")"
+  "grep -w -i -c 'in the beginning' $FILES" "$(rgw -c "'in the beginning'" $FILES)" "" "$CAT" ""
 compare "a word's beginning, count" "$LECTERN --search 'love*' --count" "grep -w -i -c 'love[[:alnum:]]*' $FILES" \
-  "$(rgw -c "'love[[:alnum:]]*'" $FILES)" "" "$CAT" "$(before "--search 'love*' --count")"
+  "$(rgw -c "'love[[:alnum:]]*'" $FILES)" "" "$CAT" ""
 
 if [ "${SCALE:-1}" != 0 ]; then
   # Each book file ten times over: its records repeated, each kept whole
