@@ -4,52 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "books/books.h"
 #include "cli/cli.h"
 #include "kjv_fixture.h"
+#include "model_verses.h"
 #include "shell/shell.h"
 #include "store/store.h"
 
 namespace {
 
-// Every verse of the 66 files as the set of its words, upper-cased, read
-// straight from the files: records split at 0x1F, carriage returns dropped,
-// the end at a Ctrl-Z, words as runs of ASCII letters and digits cut into
-// pieces of 28, the first three (the reference) left out.
+// Every verse of the 66 files as the set of its words (model_verses.h).
 std::vector<std::set<std::string>> verse_words(const std::string& dir) {
     std::vector<std::set<std::string>> verses;
-    for (int c = 0; c < NBOOKS; ++c) {
-        std::ifstream f(dir + "/" + booklist[c] + ".TXT", std::ios::binary);
-        if (!f) f.open(dir + "/" + booklist[c] + ".txt", std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        all = all.substr(0, all.find('\x1a'));
-        std::stringstream records(all);
-        std::string rec;
-        while (std::getline(records, rec, '\x1f')) {
-            if (rec.find_first_not_of("\r\n") == std::string::npos) continue;
-            std::set<std::string> words;
-            std::string w;
-            int n = 0;
-            auto take = [&] {
-                if (!w.empty() && ++n > 3) words.insert(w);
-                w.clear();
-            };
-            for (char ch : rec) {
-                const bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
-                if (!alnum || w.size() == 28) take();
-                if (alnum) w += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-            }
-            take();
-            verses.push_back(words);
-        }
-    }
+    for (const ModelVerse& v : model_verses(dir)) verses.emplace_back(v.words.begin(), v.words.end());
     return verses;
 }
 

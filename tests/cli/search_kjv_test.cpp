@@ -1,59 +1,21 @@
 // Phrases, word beginnings and context on the imported King James Version,
 // against a model of this test's own: the verses read straight from the
-// files, each as its reference and its sequence of words.
+// files, each as its reference and its sequence of words (model_verses.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_run.h"
 #include "kjv_fixture.h"
+#include "model_verses.h"
 #include "store/store.h"
 
 namespace {
 
-struct Verse {
-    int book;
-    std::string ref;                 // "GEN 1:1"
-    std::vector<std::string> words;  // upper-cased, the reference left out
-};
-
-// Every verse of the 66 files: records split at 0x1F, carriage returns
-// dropped, words as runs of ASCII letters and digits cut into pieces of 28,
-// the first three (the reference) left out.
-std::vector<Verse> read_verses(const std::string& dir) {
-    std::vector<Verse> verses;
-    for (int c = 0; c < NBOOKS; ++c) {
-        std::ifstream f(dir + "/" + booklist[c] + ".TXT", std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        std::stringstream records(all);
-        std::string rec;
-        while (std::getline(records, rec, '\x1f')) {
-            if (rec.find_first_not_of("\r\n") == std::string::npos) continue;
-            Verse v{c, "", {}};
-            std::string w;
-            auto take = [&] {
-                if (!w.empty()) v.words.push_back(w);
-                w.clear();
-            };
-            for (char ch : rec) {
-                const bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
-                if (!alnum || w.size() == 28) take();
-                if (alnum) w += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-            }
-            take();
-            v.ref = v.words[0] + " " + v.words[1] + ":" + v.words[2];
-            v.words.erase(v.words.begin(), v.words.begin() + 3);
-            verses.push_back(v);
-        }
-    }
-    return verses;
-}
+using Verse = ModelVerse;
 
 // A search word of the model: the word, or with a '*' behind it its beginning.
 bool answers(const std::string& word, const std::string& want) {
@@ -106,7 +68,7 @@ protected:
     void SetUp() override {
         KjvFixture::SetUp();
         if (IsSkipped()) return;
-        verses = read_verses(dir);
+        verses = model_verses(dir);
         ASSERT_EQ(verses.size(), 31102u);
     }
     std::vector<Verse> verses;
