@@ -99,11 +99,11 @@ TEST_F(BiblesByName, TheUsersDataFolderByLecternsRule) {
         fs::remove_all(home);
         fs::remove_all(scratch / "xdg");
         fs::create_directories(home);
-        RunSpec spec;
-        spec.cwd = cwd;
-        spec.env = c.env;
-        spec.unset = c.unset;
-        Outcome r = tool({"TstAlpha"}, spec);
+        RunHow how;
+        how.cwd = cwd;
+        how.env = c.env;
+        how.unset = c.unset;
+        Outcome r = tool({"TstAlpha"}, how);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_TRUE(fs::is_empty(cwd)) << "written into the current folder";
         if (!c.folder.empty()) {
@@ -113,8 +113,8 @@ TEST_F(BiblesByName, TheUsersDataFolderByLecternsRule) {
         fs::remove_all(home);
         fs::remove_all(scratch / "xdg");
         fs::create_directories(home);
-        spec.env.emplace_back("VERSICULATOR_SWORDIMPORT", SWORDIMPORT_EXE);
-        r = runExe(VERSICULATOR_IMPORT_SCRIPT, {"TstAlpha"}, spec);
+        how.env.emplace_back("VERSICULATOR_SWORDIMPORT", SWORDIMPORT_EXE);
+        r = runExe(VERSICULATOR_IMPORT_SCRIPT, {"TstAlpha"}, how);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_TRUE(fs::is_empty(cwd));
         if (!c.folder.empty()) {
@@ -246,29 +246,29 @@ TEST_F(BiblesByName, PruneRemovesOnlyWhatAnImportMadeForAModuleThatIsGone) {
 }
 
 TEST_F(BiblesByName, TheScripts) {
-    RunSpec spec;
-    spec.env = {{"VERSICULATOR_SWORDIMPORT", SWORDIMPORT_EXE}};
-    Outcome r = runExe(VERSICULATOR_IMPORT_SCRIPT, {"--help"}, spec);
+    RunHow how;
+    how.env = {{"VERSICULATOR_SWORDIMPORT", SWORDIMPORT_EXE}};
+    Outcome r = runExe(VERSICULATOR_IMPORT_SCRIPT, {"--help"}, how);
     EXPECT_EQ(r.status, 0);
     for (const char* o : {"--all", "--prune", "--into", "--name", "--force", "--psalm-titles", "--version"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
-    r = runExe(VERSICULATOR_IMPORT_SCRIPT, {""}, spec);
+    r = runExe(VERSICULATOR_IMPORT_SCRIPT, {""}, how);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("the module name is empty"), std::string::npos) << r.err;
 
     // tools/import-bible.sh: a relative OUTDIR is the caller's, not the project's
     const fs::path cwd = scratch / "cwd";
     fs::create_directories(cwd / "books");
-    spec.env = {{"BUILD_DIR", VERSICULATOR_BUILD_DIR}};
-    spec.cwd = cwd / "books";
-    r = runExe("/bin/bash", {IMPORT_BIBLE_SH, "TstAlpha", "."}, spec);
+    how.env = {{"BUILD_DIR", VERSICULATOR_BUILD_DIR}};
+    how.cwd = cwd / "books";
+    r = runExe("/bin/bash", {IMPORT_BIBLE_SH, "TstAlpha", "."}, how);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(wholeBooks(cwd / "books", "alpha"), "");
-    r = runExe("/bin/bash", {IMPORT_BIBLE_SH, "TstAlpha", "."}, spec);
+    r = runExe("/bin/bash", {IMPORT_BIBLE_SH, "TstAlpha", "."}, how);
     EXPECT_NE(r.out.find("nothing to do"), std::string::npos) << r.out;
-    r = runExe("/bin/bash", {IMPORT_BIBLE_SH, "TstAlpha", ".", "--force"}, spec);
+    r = runExe("/bin/bash", {IMPORT_BIBLE_SH, "TstAlpha", ".", "--force"}, how);
     EXPECT_NE(r.out.find("books   66"), std::string::npos) << r.out;
-    r = runExe("/bin/bash", {IMPORT_BIBLE_SH, ""}, spec);
+    r = runExe("/bin/bash", {IMPORT_BIBLE_SH, ""}, how);
     EXPECT_EQ(r.status, 2) << r.out << r.err;
 }
 

@@ -281,9 +281,9 @@ TEST_F(FolderCases, EverythingButTheBooksStaysAsItWas) {
         std::vector<std::string> args = c.options;
         args.push_back("TstAlpha");
         args.push_back((root / c.target).string());
-        RunSpec spec;
-        spec.uid = c.asNobody ? nobody : 0;
-        Outcome r = tool(args, spec);
+        RunHow how;
+        how.uid = c.asNobody ? nobody : 0;
+        Outcome r = tool(args, how);
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
         const auto after = picture(root);
@@ -308,9 +308,9 @@ TEST_F(FolderCases, EverythingButTheBooksStaysAsItWas) {
 }
 
 TEST_F(FolderCases, MissingFoldersAreMadeWithTheUmask) {
-    RunSpec spec;
-    spec.umask = 027;
-    Outcome r = tool({"TstAlpha", (root / "a" / "b" / "c").string()}, spec);
+    RunHow how;
+    how.umask = 027;
+    Outcome r = tool({"TstAlpha", (root / "a" / "b" / "c").string()}, how);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(wholeBooks(root / "a/b/c", "alpha"), "");
     for (const char* d : {"a", "a/b", "a/b/c"}) EXPECT_EQ(fs::status(root / d).permissions(), fs::perms(0750)) << d;
@@ -342,18 +342,18 @@ TEST_F(FolderCases, RunFromInsideTheFolder) {
     spit(root / "data" / "notes.txt", "mine");
     struct stat before, after;
     ASSERT_EQ(stat((root / "data").c_str(), &before), 0);
-    RunSpec spec;
-    spec.cwd = root / "data";
-    Outcome r = tool({"TstAlpha", "."}, spec);
+    RunHow how;
+    how.cwd = root / "data";
+    Outcome r = tool({"TstAlpha", "."}, how);
     ASSERT_EQ(r.status, 0) << r.err;
-    r = tool({"TstBeta", "."}, spec);  // and once more over the first import
+    r = tool({"TstBeta", "."}, how);  // and once more over the first import
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(stat((root / "data").c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino) << "the folder was replaced";
     EXPECT_EQ(wholeBooks(root / "data", "beta"), "");
     EXPECT_EQ(slurp(root / "data" / "notes.txt"), "mine");
     // by name, from inside the data folder
-    r = tool({"--into", ".", "TstAlpha"}, spec);
+    r = tool({"--into", ".", "TstAlpha"}, how);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(wholeBooks(root / "data" / "ta", "alpha"), "");
 }
@@ -369,7 +369,7 @@ TEST_F(FolderCases, KilledHalfway) {
     spit(data / "notes.txt", "mine");
     const auto before = picture(root);
 
-    RunSpec stop;
+    RunHow stop;
     stop.untilStop = true;
     stop.env = {{"SWORDIMPORT_TEST_STOP", "temp:30"}};
     r = tool({"TstBeta", data.string()}, stop);
@@ -414,7 +414,7 @@ TEST_F(FolderCases, KilledHalfway) {
 // finishes it, and --prune would know the folder as the import's.
 TEST_F(FolderCases, KilledInTheFirstImport) {
     const fs::path shelf = root / "shelf";
-    RunSpec stop;
+    RunHow stop;
     stop.untilStop = true;
     stop.env = {{"SWORDIMPORT_TEST_STOP", "temp:5"}};
     Outcome r = tool({"--into", shelf.string(), "TstAlpha"}, stop);

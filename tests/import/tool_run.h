@@ -60,7 +60,7 @@ struct Outcome {
     std::string out, err;
 };
 
-struct RunSpec {
+struct RunHow {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env;  // set in the child
     std::vector<std::string> unset;                        // unset in the child
@@ -70,8 +70,8 @@ struct RunSpec {
     bool untilStop = false;  // wait for the test hook's stop, then kill
 };
 
-// Runs `exe` as RunSpec says; its output goes through files in `logs`.
-inline Outcome runProcess(const std::string& exe, const RunSpec& spec, const fs::path& logs) {
+// Runs `exe` as RunHow says; its output goes through files in `logs`.
+inline Outcome runProcess(const std::string& exe, const RunHow& how, const fs::path& logs) {
     const fs::path o = logs / "stdout.log", e = logs / "stderr.log";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -82,21 +82,21 @@ inline Outcome runProcess(const std::string& exe, const RunSpec& spec, const fs:
         dup2(fe, 2);
         const int null = open("/dev/null", O_RDONLY);
         if (null >= 0) dup2(null, 0);
-        for (const auto& kv : spec.env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
-        for (const auto& k : spec.unset) unsetenv(k.c_str());
-        umask(spec.umask);
-        if (spec.uid != 0 && (setgroups(0, nullptr) != 0 || setgid(spec.uid) != 0 || setuid(spec.uid) != 0)) _exit(126);
-        if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) _exit(124);
+        for (const auto& kv : how.env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        for (const auto& k : how.unset) unsetenv(k.c_str());
+        umask(how.umask);
+        if (how.uid != 0 && (setgroups(0, nullptr) != 0 || setgid(how.uid) != 0 || setuid(how.uid) != 0)) _exit(126);
+        if (!how.cwd.empty() && chdir(how.cwd.c_str()) != 0) _exit(124);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(exe.c_str()));
-        for (const std::string& a : spec.args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : how.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(exe.c_str(), argv.data());
         _exit(127);
     }
     Outcome r;
     int st = 0;
-    waitpid(pid, &st, spec.untilStop ? WUNTRACED : 0);
+    waitpid(pid, &st, how.untilStop ? WUNTRACED : 0);
     if (WIFSTOPPED(st)) {
         r.stopped = true;
         kill(pid, SIGKILL);
@@ -325,24 +325,24 @@ protected:
     void TearDown() override { fs::remove_all(scratch); }
 
     // Runs the tool with `args` and the test's environment.
-    Outcome tool(const std::vector<std::string>& args, RunSpec spec = {}) const {
-        return runExe(SWORDIMPORT_EXE, args, spec);
+    Outcome tool(const std::vector<std::string>& args, RunHow how = {}) const {
+        return runExe(SWORDIMPORT_EXE, args, how);
     }
 
     // Runs `exe` with `args` and the test's environment: SWORD_PATH and HOME
-    // as above, XDG_DATA_HOME and the test hook unset, unless `spec` names them.
-    Outcome runExe(const std::string& exe, const std::vector<std::string>& args, RunSpec spec) const {
-        spec.args = args;
+    // as above, XDG_DATA_HOME and the test hook unset, unless `how` names them.
+    Outcome runExe(const std::string& exe, const std::vector<std::string>& args, RunHow how) const {
+        how.args = args;
         auto named = [&](const std::string& key) {
-            for (const auto& kv : spec.env)
+            for (const auto& kv : how.env)
                 if (kv.first == key) return true;
-            return std::find(spec.unset.begin(), spec.unset.end(), key) != spec.unset.end();
+            return std::find(how.unset.begin(), how.unset.end(), key) != how.unset.end();
         };
-        if (!named("SWORD_PATH")) spec.env.emplace_back("SWORD_PATH", sword.string());
-        if (!named("HOME")) spec.env.emplace_back("HOME", home.string());
+        if (!named("SWORD_PATH")) how.env.emplace_back("SWORD_PATH", sword.string());
+        if (!named("HOME")) how.env.emplace_back("HOME", home.string());
         for (const char* key : {"XDG_DATA_HOME", "SWORDIMPORT_TEST_STOP"})
-            if (!named(key)) spec.unset.emplace_back(key);
-        return runProcess(exe, spec, scratch);
+            if (!named(key)) how.unset.emplace_back(key);
+        return runProcess(exe, how, scratch);
     }
 
     static constexpr fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
